@@ -1,0 +1,12 @@
+#!/bin/bash
+# Installs what is needed, builds, and starts raskroy in its window. Without a display it
+# says so and makes a headless run instead, saving the screen to build/screen.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  exec build/raskroy "$@"
+fi
+echo "No display: running headless instead (see build/raskroy --help)."
+build/raskroy --headless --keys '{Esc}' --screenshot build/screen.png
+echo "The screen of that run is in build/screen.png"

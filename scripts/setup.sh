@@ -1,0 +1,30 @@
+#!/bin/bash
+# Installs what raskroy needs on Debian 12 and builds it into build/.
+#   scripts/setup.sh          build dependencies only
+#   scripts/setup.sh --tests  also what the tests use (Xvfb, readers of the written files, CUPS)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
+  libgtk-3-dev libcairo2-dev libcups2-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev)
+TEST_PACKAGES=(xvfb xdotool x11-xkb-utils openbox imagemagick poppler-utils
+  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf)
+
+packages=("${BUILD_PACKAGES[@]}")
+if [[ "${1:-}" == "--tests" ]]; then packages+=("${TEST_PACKAGES[@]}"); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build

@@ -1,0 +1,27 @@
+// Directory listing, file-name splitting and the delay of the graphics table.
+#pragma once
+
+#include <string>
+
+// Splits a path into directory (with its last separator), name and extension (with its dot,
+// "." when there is none). '\', ':' and '/' all end the directory part.
+void SplitFileName(const std::string& path, std::string& dir, std::string& name,
+                   std::string& ext);
+
+// Attribute bits of a listed entry.
+enum : int { AttrReadOnly = 1, AttrHidden = 2, AttrSystem = 4, AttrVolume = 8,
+             AttrDirectory = 16, AttrArchive = 32 };
+
+// Listing of the current directory; see the graphics table. Mode 0 plain files matching the
+// mask, 1 every file and directory, 2 everything matching, 3 files and directories matching.
+void FindFirstEntry(int mode, const std::string& mask, std::string& fileName, std::string& name,
+                    std::string& ext, int& attr, int& time);
+void FindNextEntry(std::string& fileName, std::string& name, std::string& ext, int& attr,
+                   int& time);
+
+// DOS-style mask match ('*', '?'; "*.*" matches every name), letter case ignored.
+bool MaskMatches(const std::string& mask, const std::string& name);
+
+// Waits ms milliseconds times DelayFactor (the headless run sets it to 0).
+void Delay(int ms);
+extern double DelayFactor;

@@ -1,0 +1,183 @@
+// The headless backend: fixed client size, keys and mouse fed from the key script one item
+// per key wait, screenshots written with cairo.
+#include "platform/headless/headless.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/framebuffer.h"
+#include "platform/window.h"
+
+namespace {
+HeadlessOptions Options;
+size_t NextItem = 0;
+bool EarlyPending = false;
+int PointerX = 0, PointerY = 0;
+
+void ExitProcess(int code) { std::exit(code); }
+
+void EndRun() {
+  if (!Options.screenshot.empty() && !SaveScreenshot(Options.screenshot, Options.width,
+                                                     Options.height))
+    std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", Options.screenshot.c_str());
+  HeadlessExit(0);
+}
+
+// Performs one script item; true when it put a key into the queue.
+bool Perform(const ScriptItem& item) {
+  switch (item.kind) {
+    case ScriptItem::Key:
+    case ScriptItem::Special:
+      for (char b : item.bytes) PushKeyByte(static_cast<uint8_t>(b));
+      return true;
+    case ScriptItem::Click:
+      PointerX = item.x, PointerY = item.y;
+      MouseLeftDown(item.x, item.y);
+      return true;
+    case ScriptItem::RClick:
+      PointerX = item.x, PointerY = item.y;
+      MouseRightDown(item.x, item.y);
+      return true;
+    case ScriptItem::MClick:
+      MouseMiddleDown(true);
+      return true;
+    case ScriptItem::Move:
+      PointerX = item.x, PointerY = item.y;
+      MouseMoved(item.x, item.y);
+      return false;
+    case ScriptItem::WheelUp:
+    case ScriptItem::WheelDown:
+      MouseWheel(item.kind == ScriptItem::WheelUp);
+      return true;
+    case ScriptItem::Shot:
+      if (!SaveScreenshot(item.text, Options.width, Options.height))
+        std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", item.text.c_str());
+      return false;
+    case ScriptItem::Early:
+      EarlyPending = true;
+      return false;
+    case ScriptItem::Menu:
+      WindowCommand(item.number);
+      return false;
+  }
+  return false;
+}
+
+// Feeds items until one of them is a key; the run ends when the script is used up.
+void FeedUntilKey() {
+  while (NextItem < Options.script.size()) {
+    const ScriptItem& item = Options.script[NextItem++];
+    if (item.kind == ScriptItem::Early) {
+      EarlyPending = true;
+      return;
+    }
+    if (Perform(item)) {
+      // "{Early}" right after a key: the key after it is waiting at the very next poll.
+      if (NextItem < Options.script.size() &&
+          Options.script[NextItem].kind == ScriptItem::Early) {
+        ++NextItem;
+        EarlyPending = true;
+      }
+      return;
+    }
+  }
+  EndRun();
+}
+
+void Pump() {
+  if (EarlyPending && KeyQueue.count == 0) {
+    EarlyPending = false;
+    while (NextItem < Options.script.size())
+      if (Perform(Options.script[NextItem++])) break;
+  }
+}
+
+void Idle() {
+  if (EarlyPending) {
+    Pump();
+    if (KeyQueue.count > 0) return;
+  }
+  FeedUntilKey();
+}
+
+int Width() { return Options.width; }
+int Height() { return Options.height; }
+void Destroy() { EndRun(); }
+void GetScreenMouse(int& x, int& y) { x = PointerX, y = PointerY; }
+void SetScreenMouse(int x, int y) { PointerX = x, PointerY = y; }
+void ClientOrigin(int& ox, int& oy) { ox = oy = 0; }
+void PointerVisible(bool) {}
+void CreateWindowNoOp() {}
+
+// The next script item answers a question: y, Y or Enter is Yes.
+bool AskYesNo(const std::string&, const std::string&) {
+  if (NextItem >= Options.script.size()) EndRun();
+  const ScriptItem& item = Options.script[NextItem++];
+  return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r";
+}
+
+// The text typed up to {Enter} is the chosen path; {Esc} cancels.
+bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
+  std::string typed;
+  while (true) {
+    if (NextItem >= Options.script.size()) EndRun();
+    const ScriptItem& item = Options.script[NextItem++];
+    if (item.bytes == "\r") break;
+    if (item.bytes == "\x1b") return false;
+    if (item.bytes == "\b" && !typed.empty()) typed.pop_back();
+    else if (item.kind == ScriptItem::Key) typed += item.text;
+  }
+  if (typed.empty()) return false;
+  std::string dir, name, typedExt;
+  SplitFileName(typed, dir, name, typedExt);
+  if (typedExt == "." && !ext.empty()) typed += "." + ext;
+  if (forOpen) {
+    if (FILE* f = std::fopen(typed.c_str(), "rb")) std::fclose(f);
+    else return false;  // the file must exist
+  }
+  path = typed;
+  return true;
+}
+
+bool OpenUri(const std::string& uri) {
+  std::printf("open %s\n", uri.c_str());
+  return true;
+}
+void PostClose() { CloseRequest(); }
+}  // namespace
+
+void (*HeadlessExit)(int code) = ExitProcess;
+
+void UseHeadlessBackend(const HeadlessOptions& options) {
+  Options = options;
+  NextItem = 0;
+  EarlyPending = false;
+  PointerX = PointerY = 0;
+  DelayFactor = 0;  // waits are kept in order but take no time
+  WindowBackend = {"headless",     CreateWindowNoOp, Pump,       Idle,     Width,
+                   Height,         Destroy,          GetScreenMouse, SetScreenMouse,
+                   ClientOrigin,   PointerVisible,   AskYesNo,   FileDialog, OpenUri,
+                   PostClose};
+}
+
+bool SaveScreenshot(const std::string& path, int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = ShadowAt(x, y);
+      row[x] = (RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  const bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return ok;
+}

@@ -1,0 +1,135 @@
+// Key queue, mouse state, message pump and the close question over the chosen backend.
+#include "platform/window.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+void NoOp() {}
+void NoPath(const std::string&) {}
+int One() { return 1; }
+void NoMouse(int& x, int& y) { x = y = 0; }
+void NoSetMouse(int, int) {}
+void NoVisible(bool) {}
+bool AnswerNo(const std::string&, const std::string&) { return false; }
+bool NoFile(std::string&, const std::string&, bool) { return false; }
+bool NoUri(const std::string&) { return false; }
+void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void ExitZero() { std::exit(0); }
+void PostCloseDefault() { CloseRequest(); }
+
+bool RepaintPending = false;
+bool InRepaint = false;
+bool WindowCreated = false;
+}  // namespace
+
+WindowBackendTable WindowBackend;
+KeyQueueState KeyQueue;
+MouseStateRec MouseState;
+
+void RepaintNothing() {}
+void (*RepaintHook)() = RepaintNothing;
+void (*NewDrawingHook)() = NoOp;
+void (*OpenDrawingHook)(const std::string&) = NoPath;
+void (*SaveDrawingHook)(const std::string&) = NoPath;
+
+// Until the application registers its help screens, each help command only asks the
+// window's question and ignores the answer.
+static void HelpHookDefault() { WindowBackend.AskYesNo("Exit", "Закончить работу?"); }
+void (*AboutProgramHook)() = HelpHookDefault;
+void (*AboutSystemHook)() = HelpHookDefault;
+void (*WorkingWithProgramHook)() = HelpHookDefault;
+void (*QuickGuideHook)() = HelpHookDefault;
+void (*UserManualHook)() = HelpHookDefault;
+
+std::string DialogExtension;
+std::string ManualFileName;
+std::string WindowTitle;
+
+void InitWindowLayer() {
+  WindowBackend = {"none", NoOp,     NoOp,     SleepOneMs, One,      One,
+                   ExitZero, NoMouse, NoSetMouse, NoMouse, NoVisible, AnswerNo,
+                   NoFile,   NoUri,   PostCloseDefault};
+  KeyQueue.count = 0;
+  MouseState = {0, 0, 0};
+  RepaintHook = RepaintNothing;
+  NewDrawingHook = NoOp;
+  OpenDrawingHook = NoPath;
+  SaveDrawingHook = NoPath;
+  AboutProgramHook = AboutSystemHook = WorkingWithProgramHook = QuickGuideHook =
+      UserManualHook = HelpHookDefault;
+  DialogExtension.clear();
+  ManualFileName.clear();
+  WindowTitle = "САПР \"Зарница\"";
+  RepaintPending = InRepaint = WindowCreated = false;
+}
+
+void PushKeyByte(uint8_t b) {
+  if (KeyQueue.count == KeyQueueSize) {
+    for (int i = 1; i < KeyQueueSize; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
+    --KeyQueue.count;
+  }
+  KeyQueue.bytes[KeyQueue.count++] = b;
+}
+
+bool KeyQueueHasRoom(int n) { return KeyQueue.count + n <= KeyQueueSize; }
+
+void MouseMoved(int x, int y) { MouseState = {x, y, 0}; }
+void MouseLeftDown(int x, int y) {
+  MouseState = {x, y, 1};
+  PushKeyByte(32);
+}
+void MouseRightDown(int x, int y) {
+  MouseState = {x, y, 2};
+  PushKeyByte(13);
+}
+void MouseMiddleDown(bool onlyButtonDown) {
+  if (onlyButtonDown) PushKeyByte('B');
+}
+void MouseWheel(bool forward) {
+  PushKeyByte(0);
+  PushKeyByte(forward ? 73 : 81);
+}
+
+void RequestRepaint() { RepaintPending = true; }
+
+void RunPendingRepaint() {
+  if (!RepaintPending || InRepaint) return;
+  RepaintPending = false;
+  InRepaint = true;
+  RepaintHook();
+  InRepaint = false;
+}
+
+bool PumpMessages() {
+  WindowBackend.Pump();
+  RunPendingRepaint();
+  return KeyQueue.count > 0;
+}
+
+uint8_t WaitKeyByte() {
+  while (!PumpMessages()) WindowBackend.Idle();
+  uint8_t b = KeyQueue.bytes[0];
+  for (int i = 1; i < KeyQueue.count; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
+  --KeyQueue.count;
+  return b;
+}
+
+uint8_t TranslateKeyByte(uint8_t b) {
+  if (b >= 0xC0 && b <= 0xEF) return b - 0x40;
+  if (b >= 0xF0) return b - 0x10;
+  return b;
+}
+
+void CreateConsoleWindow() {
+  if (WindowCreated) return;
+  WindowCreated = true;
+  WindowBackend.CreateWindow();
+}
+
+void DestroyConsoleWindow() { WindowBackend.Destroy(); }
+
+void CloseRequest() {
+  if (WindowBackend.AskYesNo("Exit", "                  Закончить работу?")) DestroyConsoleWindow();
+}

@@ -1,0 +1,84 @@
+// The console window's platform-independent side: the key queue, the mouse state, the message
+// pump over the chosen backend, the window-menu hooks and the table a backend fills.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a window system (GTK window or headless script) supplies. Filled by the chosen backend
+// before FillGraphicsDriver; every entry has a harmless default.
+struct WindowBackendTable {
+  const char* Name;
+  void (*CreateWindow)();  // create and show the window (once)
+  void (*Pump)();          // dispatch every pending event without waiting
+  void (*Idle)();          // the key wait found the queue empty: wait a little or feed a key
+  int (*Width)();          // client size in pixels
+  int (*Height)();
+  void (*Destroy)();       // destroy the window and end the process with exit code 0
+  void (*GetScreenMouse)(int& x, int& y);
+  void (*SetScreenMouse)(int x, int y);
+  void (*ClientOrigin)(int& ox, int& oy);  // screen position of the client's top-left pixel
+  void (*PointerVisible)(bool visible);
+  bool (*AskYesNo)(const std::string& captionUtf8, const std::string& textUtf8);
+  // A file chosen by the user: true and its full path, or false when cancelled.
+  bool (*FileDialog)(std::string& path, const std::string& ext, bool forOpen);
+  bool (*OpenUri)(const std::string& uri);  // shows a file in the user's browser
+  void (*PostClose)();                       // "E&xit": ask the close question soon
+};
+extern WindowBackendTable WindowBackend;
+
+// Key queue: at most 64 bytes, the oldest dropped when full.
+constexpr int KeyQueueSize = 64;
+struct KeyQueueState {
+  uint8_t bytes[KeyQueueSize];
+  int count;
+};
+extern KeyQueueState KeyQueue;
+void PushKeyByte(uint8_t b);
+bool KeyQueueHasRoom(int n);  // a backend stops taking events while the queue is this full
+
+// Mouse state of the last mouse message: client pixels, button 0 none, 1 left, 2 right.
+struct MouseStateRec {
+  int x, y, buttons;
+};
+extern MouseStateRec MouseState;
+void MouseMoved(int x, int y);
+void MouseLeftDown(int x, int y);
+void MouseRightDown(int x, int y);
+void MouseMiddleDown(bool onlyButtonDown);
+void MouseWheel(bool forward);
+
+bool PumpMessages();     // KeyPressed: pump, then whether a key byte waits
+uint8_t WaitKeyByte();   // pump until a byte waits, then take the oldest
+uint8_t TranslateKeyByte(uint8_t b);  // Windows-1251 Cyrillic to code page 866
+void DestroyConsoleWindow();
+void CreateConsoleWindow();
+
+// The close question of the title-bar button and "E&xit"; Yes ends the program at once.
+void CloseRequest();
+
+// Hooks of the window and its menu bar.
+extern void (*RepaintHook)();
+extern void (*NewDrawingHook)();
+extern void (*OpenDrawingHook)(const std::string& path);
+extern void (*SaveDrawingHook)(const std::string& path);
+extern void (*AboutProgramHook)();
+extern void (*AboutSystemHook)();
+extern void (*WorkingWithProgramHook)();
+extern void (*QuickGuideHook)();
+extern void (*UserManualHook)();
+void RepaintNothing();
+
+// A paint request that needs the picture; the pump turns it into one RepaintHook call.
+void RequestRepaint();
+void RunPendingRepaint();
+
+// Window-menu command by number (101 New ... 305 quick guide); unknown numbers are ignored.
+// Implemented with the window menu.
+void WindowCommand(int command);
+
+extern std::string DialogExtension;  // without the dot, "SRZ" in this program
+extern std::string ManualFileName;   // "TT.HTM"
+extern std::string WindowTitle;      // UTF-8
+
+void InitWindowLayer();  // queue, mouse state, hooks and texts to their defaults

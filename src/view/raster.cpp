@@ -1,0 +1,6 @@
+// The primitive drawing layer (placeholder until the rasteriser lands).
+#include "view/raster.h"
+
+#include "platform/driver.h"
+
+void FillRasterEntries(GraphicsDriverTable&) {}

@@ -1,0 +1,38 @@
+// Shared test fixture implementation.
+#include "support/test_support.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/startup.h"
+#include "platform/driver.h"
+#include "platform/window.h"
+
+namespace {
+struct HeadlessRunEnded : std::runtime_error {
+  HeadlessRunEnded() : std::runtime_error("headless run ended") {}
+};
+void ThrowOnExit(int) { throw HeadlessRunEnded(); }
+}  // namespace
+
+void StartHeadlessFramework(int width, int height, const std::string& script) {
+  InitFramework();
+  HeadlessOptions options;
+  options.width = width;
+  options.height = height;
+  std::string error;
+  if (!ParseKeyScript(script, options.script, error)) throw std::runtime_error(error);
+  UseHeadlessBackend(options);
+  HeadlessExit = ThrowOnExit;
+  FillGraphicsDriver();
+  GraphicsDriver.OpenGraphics();
+}
+
+std::string TestOutputDir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path dir = std::filesystem::path(RASKROY_BUILD_DIR) / "test-output" /
+                              info->test_suite_name() / info->name();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
