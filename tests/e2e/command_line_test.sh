@@ -1,0 +1,33 @@
+#!/bin/bash
+# The command line as a user meets it: a headless run writes a screenshot of the asked size;
+# bad options, sizes and scripts give one line naming the problem and exit code 2.
+set -u
+RASKROY=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
+
+png_size() {  # prints WIDTHxHEIGHT of a PNG file
+  python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
+}
+
+(cd "$work" && "$RASKROY" --headless --size 800x600 --keys '{Esc}' --screenshot s.png)
+check "headless run exits 0" "[ $? -eq 0 ]"
+check "screenshot written" "[ -s '$work/s.png' ]"
+check "screenshot is 800x600" "[ \"\$(png_size '$work/s.png')\" = 800x600 ]"
+
+for args in "--bogus" "--headless --size 0x600" "--headless --size -3x4" "--headless --size abc" \
+            "--headless --keys {Nope}" "--headless --keys {Enter" "--headless --keys-file /no/such"; do
+  out=$(cd "$work" && "$RASKROY" $args --screenshot bad.png 2>&1 >/dev/null)
+  code=$?
+  check "'$args' exits 2" "[ $code -eq 2 ]"
+  check "'$args' says one line" "[ \"\$(printf '%s\n' \"\$out\" | wc -l)\" -eq 1 ] && [ -n \"\$out\" ]"
+  check "'$args' touches no file" "[ ! -e '$work/bad.png' ]"
+done
+
+"$RASKROY" --help | grep -q -- '--keys-file'
+check "--help describes the options" "[ $? -eq 0 ]"
+"$RASKROY" --help | grep -q -- '{Shot FILE.png}'
+check "--help describes the key script" "[ $? -eq 0 ]"
+exit $fail
