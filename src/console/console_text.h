@@ -1,16 +1,58 @@
-// Console text output and the message lines (declarations the drawing model needs; the console's owner extends this).
+// Console text: the text metrics of the menu rows, console colours, stroke-font text in
+// character cells, the four message lines, and number and code-page formatting.
 #pragma once
 
 #include <string>
 
-// Shows a BilingualText (code page 866) on message line 0..3; line 0 clears the text area first.
-void ShowMessage(int line, const std::string& text);
-// Waits the given number of milliseconds through the graphics table.
-void Pause(int ms);
-// Fixed notation with `decimals` digits right-aligned in `width`; the rounded integer when
-// decimals <= 0; empty when width <= 0.
-std::string FormatNumber(float value, int width, int decimals);
+// Text metrics in pixels, recomputed by ComputeTextMetrics whenever the graphics area is
+// measured.
+extern int TextDivisor;     // 50 for the bottom-line menu style
+extern int CharHeight;      // ClientHeight div TextDivisor - 2, at least 7
+extern int LineHeight;      // 2 * CharHeight - 1; baselines are LineHeight + 1 apart
+extern int MenuRowsHeight;  // 8 * CharHeight: the menu rows at the bottom of the window
+extern int ColumnWidth;     // (ClientWidth - MenuRowsHeight) div 3
+extern int CharWidth;       // 7, 10, 12, 14 or 16 by the client width
+
+// Console colours (indices of the 16-colour palette).
+extern int TextColour;
+extern int BackColour;
+extern int FrameColour;
+extern int ButtonLight;
+extern int ButtonDark;
+
+// The BilingualText last shown on each message line.
+extern std::string MessageText[4];
+
+// Metrics from the graphics table's ClientWidth and ClientHeight.
+void ComputeTextMetrics();
+
 // Sets the drawing colour through the graphics table, and the shade band of the drawing layer.
 void SetColour(int c);
-// Draws s with its lower-left corner at pixel (x, y) in cells charHeight high, charWidth wide.
+
+// Draws s with its lower-left corner at pixel (x, y) of the viewport: the string fills the
+// box from (x, y) to (x + length * charWidth, y - charHeight). An empty string draws nothing.
 void DrawText(const std::string& s, int x, int y, int charHeight, int charWidth);
+// As DrawText, but squeezed into maxWidth pixels when the text is wider.
+void DrawTextFitted(const std::string& s, int x, int y, int charHeight, int charWidth,
+                    int maxWidth);
+// The pixel form of the stroke font's StrokeTo hook: rounds to pixels, then MoveTo or LineTo.
+void PixelStrokeTo(float x, float y, float z, int move);
+
+// Shows a BilingualText (code page 866) on message line 0..3; line 0 clears the text area first.
+void ShowMessage(int line, const std::string& text);
+// Fills the menu rows (and the two pixel rows above them) with BackColour, leaves the
+// viewport on the menu rows and selects TextColour.
+void ClearTextArea();
+// The viewport back to the current drawing window inside its border.
+void ClipToGraphics();
+// Waits the given number of milliseconds through the graphics table.
+void Pause(int ms);
+
+// Fixed notation with `decimals` digits right-aligned in `width`; the rounded integer (ties to
+// even) when decimals <= 0; empty when width <= 0. Longer than width when it does not fit.
+std::string FormatNumber(float value, int width, int decimals);
+// Windows-1251 Cyrillic letters to code page 866; other bytes unchanged.
+std::string ToConsoleCodePage(const std::string& s);
+
+// Start-up values of the metrics, colours and message lines; can run again.
+void InitConsoleText();

@@ -1,0 +1,91 @@
+// Blank-layout calculations. Every formula is evaluated in extended precision and stored once
+// as single; a later formula reads the stored single value unless it takes the unrounded one.
+#include "app/layout.h"
+
+#include <cmath>
+
+LayoutParametersRecord LayoutParameters;
+
+namespace {
+using Wide = long double;
+constexpr Wide Pi = 3.141592653589793238462643383279502884L;
+
+// Blank area, volume and mass from the stored blank sizes (shared by both kinds).
+void CalculateBlankTotals() {
+  LayoutParametersRecord& p = LayoutParameters;
+  Wide area = Wide(p.BlankWidth) * p.BlankLength;
+  p.BlankArea = float(area);
+  p.BlankVolume = float(area * p.Thickness / 1000);
+  p.BlankMass = float(Wide(p.Density) * p.BlankVolume);
+}
+}  // namespace
+
+void SetDefaultLayoutInputs() {
+  LayoutParametersRecord& p = LayoutParameters;
+  p.PartKind = 1;
+  p.CountY = 3;
+  p.CountX = 4;
+  p.PartLength = 400.0f;
+  p.PartWidth = 200.0f;
+  p.PartDiameter = 400.0f;
+  p.HoleDiameter = 200.0f;
+  p.RowShift = 120.0f;
+  p.Thickness = 2.0f;
+  p.Gap = 10.0f;
+  p.Margin = 5.0f;
+  p.Density = 2.7f;
+  p.Scale = 0.05f;
+}
+
+void InitLayout() {
+  LayoutParameters = LayoutParametersRecord{};
+  SetDefaultLayoutInputs();
+}
+
+void Recalculate() {
+  if (LayoutParameters.PartKind == 1)
+    CalculateRectangular();
+  else if (LayoutParameters.PartKind == 2)
+    CalculateRound();
+}
+
+void CalculateRectangular() {
+  LayoutParametersRecord& p = LayoutParameters;
+  // The product is taken in 64 bits so that absurd counts wrap like the 32-bit field, not UB.
+  p.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
+  Wide area = Wide(p.PartWidth) * p.PartLength;
+  p.PartArea = float(area);
+  p.PartVolume = float(area * p.Thickness / 1000);
+  p.PartMass = float(Wide(p.Density) * p.PartVolume);
+  p.BlankWidth =
+      float((Wide(p.PartWidth) + p.Gap) * (Wide(p.CountY) - 1) + p.PartWidth + Wide(p.Margin) * 2);
+  p.BlankLength = float((Wide(p.PartLength) + p.Gap) * (Wide(p.CountX) - 1) + p.PartLength +
+                        Wide(p.Margin) * 2);
+  CalculateBlankTotals();
+}
+
+void CalculateRound() {
+  LayoutParametersRecord& p = LayoutParameters;
+  const Wide D = p.PartDiameter, d = p.HoleDiameter, s = p.RowShift;
+  const Wide P = D + p.Gap;
+  p.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
+  Wide area = Pi * (D * D - d * d) / 4;
+  p.PartArea = float(area);
+  p.PartVolume = float(area * p.Thickness / 1000);
+  p.PartMass = float(Wide(p.Density) * p.PartVolume);
+
+  // Row pitch: diagonal neighbours in shifted rows exactly P apart, rows at least P/2 apart.
+  p.StepY = float(P * P - s * s);
+  p.StepY = p.StepY > 0 ? float(std::sqrt(Wide(p.StepY))) : float(P);
+  if (p.StepY < P / 2) p.StepY = float(P / 2);
+
+  // Pitch in a row: at least P and at least twice the shift.
+  p.StepX = float(P * P - Wide(p.StepY) * p.StepY);
+  p.StepX = p.StepX > 0 ? float(2 * std::sqrt(Wide(p.StepX))) : float(P);
+  if (p.StepX < P) p.StepX = float(P);
+  if (p.StepX < 2 * s) p.StepX = float(2 * s);
+
+  p.BlankWidth = float((Wide(p.CountY) - 1) * p.StepY + D + Wide(p.Margin) * 2);
+  p.BlankLength = float((Wide(p.CountX) - 1) * p.StepX + D + Wide(p.Margin) * 2 + s);
+  CalculateBlankTotals();
+}

@@ -1,0 +1,48 @@
+// The blank-layout data (inputs and results) and the calculations for rectangular and round parts.
+#pragma once
+
+#include <cstdint>
+
+// Lengths in millimetres, density in g/cm3, areas in mm2, volumes in cm3, masses in g.
+struct LayoutParametersRecord {
+  // Inputs.
+  int32_t PartKind;     // 1 rectangular, 2 round; any other value computes and draws nothing
+  int32_t CountY;       // parts along Y (rectangular: per column; round: rows)
+  int32_t CountX;       // parts along X (rectangular: columns; round: per row)
+  float PartLength;     // rectangular part along X
+  float PartWidth;      // rectangular part along Y
+  float PartDiameter;   // round part outer diameter
+  float HoleDiameter;   // round part hole diameter
+  float RowShift;       // X shift of every second row of round parts
+  float Thickness;
+  float Gap;            // between neighbouring parts
+  float Margin;         // between the outer parts and the blank edge
+  float Density;
+  float Scale;          // scale of the layout scheme's blank, parts and dimensions
+
+  // Results, written only by Recalculate.
+  int32_t PartCount;
+  float PartArea;
+  float PartVolume;
+  float PartMass;
+  float StepX;          // round parts: centre distance along X within a row
+  float StepY;          // round parts: distance between rows
+  float BlankLength;
+  float BlankWidth;
+  float BlankArea;
+  float BlankVolume;
+  float BlankMass;
+};
+
+extern LayoutParametersRecord LayoutParameters;
+
+// Every input to its default value; the results are left as they are.
+void SetDefaultLayoutInputs();
+
+// Inputs to their defaults and results to zero (start-up; can run again).
+void InitLayout();
+
+// The calculation for the part kind; any other kind changes nothing.
+void Recalculate();
+void CalculateRectangular();
+void CalculateRound();
