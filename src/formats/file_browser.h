@@ -1,0 +1,33 @@
+// The text-mode file browser of the file menu, and the end-of-output and overwrite messages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/menu.h"
+
+constexpr int MaxFileEntries = 200;
+
+// Names of the listed entries in code page 866, capitals for a..z, sorted by byte value; file
+// entries without their extension, directories by their whole name.
+extern std::vector<std::string> FileList;
+extern int FileCount;
+extern std::string ListExtension;  // extension (with its dot) of the first file found
+extern int DirMode;                // 0 files, 1 directories
+
+// Runs the browser over the current directory: mode > 0 shows two columns with the first line
+// of each file. name receives the chosen entry, or is empty when nothing was chosen. In the
+// directory list Enter changes into the chosen directory, which stays current afterwards.
+void ChooseFile(int mode, const std::string& mask, std::string& name);
+// Fills FileList for DirMode.
+void BuildFileList(const std::string& mask);
+// Draws the header line and rows top .. top + 2; rows := the number of rows of the list.
+void ShowFileList(int mode, int& top, int& rows);
+
+// "Вывод завершен" on message line 0, then waits for one key.
+void OutputDone();
+// Asks whether an existing file is to be replaced; key := the answer.
+void AskOverwrite(const std::string& path, MenuKey& key);
+
+// Empty list, file mode. Can run again.
+void InitFileBrowser();

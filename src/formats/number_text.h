@@ -1,0 +1,13 @@
+// Number fields of the exchange files: fixed notation with '.' whatever the locale, in a
+// minimum width.
+#pragma once
+
+#include <string>
+
+// value with `decimals` digits after the point, right-aligned in at least `width` characters.
+// A value that rounds to zero is written without a minus sign.
+std::string FixedText(double value, int width, int decimals);
+// A whole number without leading blanks.
+std::string IntegerText(long long value);
+// s with blanks in front up to width characters.
+std::string PadLeft(std::string s, int width);

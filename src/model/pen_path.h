@@ -1,0 +1,40 @@
+// The pen path: the current object as a stream of pen moves in view coordinates, with dashes
+// for the dim colours, thick lines as parallel passes, point diamonds and stroke-font texts.
+#pragma once
+
+#include <vector>
+
+// Receives every pen move: pen > 0 lifts the pen, moves to (x, y) and takes pen number pen;
+// pen <= 0 draws a line to (x, y). UgfPenPoint except while the HPGL writer or the printer runs.
+extern void (*PenPoint)(float x, float y, int pen);
+
+extern int PenThickness[16];  // extra pass pairs for the lines of each pen (colour)
+extern float PassOffset;      // distance between neighbouring passes, drawing units
+extern float PassScale;       // divisor of PassOffset: the print scale while printing
+extern float MarkerSize;      // half-diagonal of the diamond drawn for a single point
+extern int TextPen;           // pen of the text being stroked
+
+// Alternating dash and gap lengths of the dim colours, drawing units.
+constexpr int DashCount = 2;
+extern const float DashPattern[DashCount + 1];  // [1], [2]; slot 0 unused
+
+// All elements, then all texts of the current object, as pen moves with pen PenColour.
+void PenPath();
+// Asks the thickness of each colour and the pass offset; result -1 when the offset entry was
+// refused. Leaves MarkerSize 1 and PenColour 15.
+void PenSettings(int& result);
+
+// One projected polyline W[1..n] (slot 0 unused), dashed for pens 0..7, with thick passes.
+void DashedPolyline(int pen, int n, const float* wx, const float* wy);
+// Parallel copy of P[1..n] at distance d to the left of the direction of travel (negative d:
+// to the right); the result goes into qx, qy from slot 1 on, m is its point count (0 when the
+// polyline has no extent).
+void OffsetPolyline(int n, const float* px, const float* py, float d, int& m,
+                    std::vector<float>& qx, std::vector<float>& qy);
+// Text j of the object through the stroke font as pen moves.
+void PenText(int j, int pen);
+// The stroke font's StrokeTo while PenText runs.
+void PenStroke(float x, float y, float z, int move);
+
+// Start values of the pen settings; PenPoint := UgfPenPoint. Can run again.
+void InitPenPath();
