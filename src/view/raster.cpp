@@ -1,6 +1,625 @@
-// The primitive drawing layer (placeholder until the rasteriser lands).
+// The primitive drawing layer: clipping, origin, colour schemes, XOR, line styles and the
+// depth buffer over the device operations, and the world-space drawing built on them.
 #include "view/raster.h"
 
-#include "platform/driver.h"
+#include <algorithm>
+#include <cstdlib>
 
-void FillRasterEntries(GraphicsDriverTable&) {}
+#include "platform/driver.h"
+#include "platform/framebuffer.h"
+#include "view/projection.h"
+
+int ClipLeft, ClipTop, ClipRight, ClipBottom;
+int OriginLeft, OriginTop;
+int CurrentColor, XorMode, LineStyle, DepthMode, DepthEnabled;
+int PenX, PenY, PenZ;
+std::vector<int32_t> DepthBuffer;
+int DepthWidth = 0, DepthHeight = 0;
+int ShadeBase, ShadeLevels, BandSize, ShadeBand, ShadeMode;
+void (*Move3)(float x, float y, float z) = DepthMove3;
+void (*Line3)(float x, float y, float z) = DepthLine3;
+
+namespace {
+using i64 = long long;
+
+constexpr int MinDepthWidth = 3000, MinDepthHeight = 2000;
+constexpr i64 CoordLimit = i64(1) << 30;  // far points are held here; the clip discards them
+
+i64 Hold(i64 v) { return std::clamp(v, -CoordLimit, CoordLimit); }
+i64 NonZero(i64 d) { return d == 0 ? 1 : d; }
+
+// ---- Device output ----
+// When the graphics table's device entries are the framebuffer's own, pixels are written
+// straight into the ShadowMap with exactly their results; otherwise every pixel goes through
+// the table (another device, or a test that records the calls).
+struct Target {
+  bool fast;
+  int colour;
+  uint32_t rgb;
+  uint32_t* map;
+  int stride, x1, y1, x2, y2;  // device clip within the map, right and bottom excluded
+};
+Target T;
+
+bool DeviceIsFramebuffer() {
+  return GraphicsDriver.DevicePixel == FbDevicePixel &&
+         GraphicsDriver.DeviceXorPixel == FbDeviceXorPixel &&
+         GraphicsDriver.DeviceLine == FbDeviceLine;
+}
+
+void Begin(int colour) {
+  T.fast = DeviceIsFramebuffer();
+  T.colour = colour;
+  if (!T.fast) return;
+  T.rgb = Palette[std::clamp(colour, 0, PaletteSize - 1)];
+  T.map = ShadowMap.data();
+  T.stride = ShadowWidth;
+  T.x1 = std::max(DeviceClip.x1, 0);
+  T.y1 = std::max(DeviceClip.y1, 0);
+  T.x2 = std::min(DeviceClip.x2, ShadowWidth);
+  T.y2 = std::min(DeviceClip.y2, ShadowHeight);
+}
+
+void End() {
+  if (T.fast) ++FramebufferVersion;
+}
+
+inline bool FastInside(i64 x, i64 y) { return x >= T.x1 && x < T.x2 && y >= T.y1 && y < T.y2; }
+
+inline void DevPixel(i64 x, i64 y) {
+  if (!T.fast) return GraphicsDriver.DevicePixel(int(x), int(y), T.colour);
+  if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+}
+
+inline void DevXor(i64 x, i64 y) {
+  if (!T.fast) return GraphicsDriver.DeviceXorPixel(int(x), int(y), T.colour);
+  if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] ^= T.rgb;
+}
+
+// A solid device line; on the framebuffer a horizontal one is a plain row fill.
+void DevLine(i64 x1, i64 y1, i64 x2, i64 y2) {
+  if (T.fast && y1 == y2) {
+    if (y1 < T.y1 || y1 >= T.y2) return;
+    i64 a = std::max<i64>(std::min(x1, x2), T.x1), b = std::min<i64>(std::max(x1, x2), T.x2 - 1);
+    if (a <= b) std::fill_n(&T.map[size_t(y1) * T.stride + size_t(a)], size_t(b - a + 1), T.rgb);
+    return;
+  }
+  GraphicsDriver.DeviceLine(int(x1), int(y1), int(x2), int(y2), T.colour);
+}
+
+// ---- Depth ----
+
+inline int32_t* DepthCell(i64 x, i64 y) {
+  if (x < 0 || y < 0 || x >= DepthWidth || y >= DepthHeight) return nullptr;
+  return &DepthBuffer[size_t(y) * DepthWidth + size_t(x)];
+}
+
+// One pixel under the current DepthMode. Equal depth draws, so a line redrawn over itself
+// stays visible. Pixels beyond the depth buffer are drawn untested.
+inline void DepthPixel(i64 x, i64 y, i64 z) {
+  if (DepthMode > 0) {
+    if (int32_t* d = DepthCell(x, y)) {
+      if (z < *d) return;
+      *d = int32_t(z);
+    }
+    DevPixel(x, y);
+  } else if (DepthMode == 0) {
+    DevPixel(x, y);
+  }
+}
+
+// ---- Clipping ----
+
+struct Segment {
+  i64 x1, y1, z1, x2, y2, z2;
+};
+
+// Moves the ends onto the clip rectangle in the fixed order of the drawing layer (end 1 left
+// and right, end 2 left and right, end 1 top and bottom, end 2 top and bottom); false when the
+// segment lies wholly beyond one edge. Depths are not changed.
+bool ClipSegment(Segment& s) {
+  const i64 l = ClipLeft, r = ClipRight, t = ClipTop, b = ClipBottom;
+  if ((s.x1 < l && s.x2 < l) || (s.x1 > r && s.x2 > r) || (s.y1 < t && s.y2 < t) ||
+      (s.y1 > b && s.y2 > b))
+    return false;
+  auto alongX = [](i64& x, i64& y, i64 ox, i64 oy, i64 edge) {
+    y = Hold(y + (edge - x) * (oy - y) / NonZero(ox - x));
+    x = edge;
+  };
+  auto alongY = [](i64& x, i64& y, i64 ox, i64 oy, i64 edge) {
+    x = Hold(x + (edge - y) * (ox - x) / NonZero(oy - y));
+    y = edge;
+  };
+  if (s.x1 < l) alongX(s.x1, s.y1, s.x2, s.y2, l);
+  if (s.x1 > r) alongX(s.x1, s.y1, s.x2, s.y2, r);
+  if (s.x2 < l) alongX(s.x2, s.y2, s.x1, s.y1, l);
+  if (s.x2 > r) alongX(s.x2, s.y2, s.x1, s.y1, r);
+  if (s.y1 < t) alongY(s.x1, s.y1, s.x2, s.y2, t);
+  if (s.y1 > b) alongY(s.x1, s.y1, s.x2, s.y2, b);
+  if (s.y2 < t) alongY(s.x2, s.y2, s.x1, s.y1, t);
+  if (s.y2 > b) alongY(s.x2, s.y2, s.x1, s.y1, b);
+  return true;
+}
+
+// ---- Stepping along the major axis ----
+
+// value(i) = base + (i * d) div n, truncated toward zero, for i counting up from a start index;
+// exact integer stepping without a division per pixel.
+struct Stepper {
+  i64 base, q, r, qs, rs, n;
+  int sign;
+  void Start(i64 b, i64 d, i64 count, i64 i0) {
+    base = b, n = count, sign = d < 0 ? -1 : 1;
+    i64 ad = d < 0 ? -d : d;
+    qs = ad / n, rs = ad % n;
+    q = i0 * qs + (i0 * rs) / n;
+    r = (i0 * rs) % n;
+  }
+  i64 Value() const { return base + sign * q; }
+  void Next() {
+    q += qs, r += rs;
+    if (r >= n) r -= n, ++q;
+  }
+};
+
+// A segment walked along its major axis: pixel i (0..n) is (major a1 + i, minor of Stepper).
+struct Walk {
+  bool xMajor;
+  i64 a1, n;  // major start and length (n > 0)
+  i64 b1, db, z1, dz;
+  i64 X(i64 a, i64 b) const { return xMajor ? a : b; }
+  i64 Y(i64 a, i64 b) const { return xMajor ? b : a; }
+  i64 MinorAt(i64 i) const { return b1 + i * db / n; }
+};
+
+Walk MakeWalk(const Segment& s) {
+  Walk w;
+  i64 dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+  w.xMajor = std::llabs(dy) <= std::llabs(dx);
+  i64 a1 = w.xMajor ? s.x1 : s.y1, a2 = w.xMajor ? s.x2 : s.y2;
+  i64 b1 = w.xMajor ? s.y1 : s.x1, b2 = w.xMajor ? s.y2 : s.x2;
+  i64 z1 = s.z1, z2 = s.z2;
+  if (a2 < a1) std::swap(a1, a2), std::swap(b1, b2), std::swap(z1, z2);
+  w.a1 = a1, w.n = a2 - a1, w.b1 = b1, w.db = b2 - b1, w.z1 = z1, w.dz = z2 - z1;
+  return w;
+}
+
+// Pixels whose major coordinate lies outside the clip rectangle are never shown, so the walk
+// is limited to the clip range (a segment left partly outside by clipping stays cheap).
+void LimitToClip(const Walk& w, i64& first, i64& last) {
+  i64 lo = w.xMajor ? ClipLeft : ClipTop, hi = w.xMajor ? ClipRight : ClipBottom;
+  first = std::max(first, lo - w.a1);
+  last = std::min(last, hi - w.a1);
+}
+
+enum class Pattern { All, Dotted, Every2, Dash9, Dash10 };
+
+// Whether pixel i of the walk is drawn; `on` counts within the dash period.
+struct PatternState {
+  Pattern p;
+  int phase, period;
+  void Start(Pattern pat, i64 first, i64 counterStart) {
+    p = pat;
+    period = pat == Pattern::Every2 ? 2 : pat == Pattern::Dash9 ? 9 : pat == Pattern::Dash10 ? 10 : 1;
+    i64 k = first - counterStart;  // 0 for the pixel the counter starts on
+    phase = int(((k % period) + period) % period);
+  }
+  bool Drawn(i64 x, i64 y) const {
+    switch (p) {
+      case Pattern::All: return true;
+      case Pattern::Dotted: return x % 2 == y % 2;
+      case Pattern::Every2: return phase == 0;
+      default: return phase < 8;
+    }
+  }
+  void Next() {
+    if (++phase == period) phase = 0;
+  }
+};
+
+// Walks pixels first..last of w, drawing those of the pattern as XOR or depth pixels.
+void WalkPixels(const Walk& w, i64 first, i64 last, Pattern pat, i64 counterStart, bool xorPixels) {
+  LimitToClip(w, first, last);
+  if (first > last) return;
+  Stepper minor, depth;
+  minor.Start(w.b1, w.db, w.n, first);
+  depth.Start(w.z1, w.dz, w.n, first);
+  PatternState ps;
+  ps.Start(pat, first, counterStart);
+  for (i64 i = first; i <= last; ++i) {
+    i64 a = w.a1 + i, b = minor.Value();
+    i64 x = w.X(a, b), y = w.Y(a, b);
+    if (ps.Drawn(x, y)) {
+      if (xorPixels)
+        DevXor(x, y);
+      else
+        DepthPixel(x, y, depth.Value());
+    }
+    minor.Next(), depth.Next(), ps.Next();
+  }
+}
+
+// Depth-tested solid span: each visible run is one device line from its first pixel to one
+// pixel beyond its last; the hidden pixel that ends a run is neither drawn nor stored.
+void WalkRuns(const Walk& w) {
+  i64 first = 0, last = w.n;
+  LimitToClip(w, first, last);
+  if (first > last) return;
+  Stepper minor, depth;
+  minor.Start(w.b1, w.db, w.n, first);
+  depth.Start(w.z1, w.dz, w.n, first);
+  i64 runStart = -1;
+  auto endRun = [&](i64 end) {  // end: index one beyond the run's last visible pixel
+    if (!T.fast) {
+      i64 a0 = w.a1 + runStart, b0 = w.MinorAt(runStart);
+      i64 a9 = w.a1 + end, b9 = w.MinorAt(end);
+      DevLine(w.X(a0, b0), w.Y(a0, b0), w.X(a9, b9), w.Y(a9, b9));
+    }
+    runStart = -1;
+  };
+  for (i64 i = first; i <= last; ++i) {
+    i64 a = w.a1 + i, b = minor.Value();
+    i64 x = w.X(a, b), y = w.Y(a, b), z = depth.Value();
+    int32_t* d = DepthCell(x, y);
+    if (d && z < *d) {
+      if (runStart >= 0) endRun(i);
+    } else {
+      if (runStart < 0) runStart = i;
+      if (d) *d = int32_t(z);
+      if (T.fast && FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+    }
+    minor.Next(), depth.Next();
+  }
+  if (runStart >= 0) endRun(last + 1);
+}
+
+// The line of the drawing layer, ends already shifted by the origin.
+void DrawLine(Segment s) {
+  if (!ClipSegment(s)) return;
+  if (s.x1 == s.x2 && s.y1 == s.y2) {
+    if (XorMode) DevXor(s.x1, s.y1);
+    else DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
+    return;
+  }
+  Walk w = MakeWalk(s);
+  if (XorMode) {
+    WalkPixels(w, 0, w.n, LineStyle == 0 ? Pattern::All : Pattern::Every2, 0, true);
+  } else if (LineStyle == 0) {
+    WalkPixels(w, 0, w.n, Pattern::All, 0, false);
+  } else if (LineStyle == 2) {
+    WalkPixels(w, 0, w.n, Pattern::Dotted, 0, false);
+  } else if (w.xMajor) {
+    WalkPixels(w, 1, w.n - 1, Pattern::Dash9, 1, false);  // 8 on, 1 off, end pixels left out
+  } else {
+    WalkPixels(w, 0, w.n, Pattern::Dash9, 0, false);  // the y-major dash keeps both ends
+  }
+}
+
+// The visible-run span of the drawing layer, ends already shifted by the origin.
+void DrawSpan(Segment s) {
+  if (!ClipSegment(s)) return;
+  if (s.x1 == s.x2 && s.y1 == s.y2) {
+    if (XorMode) DevXor(s.x1, s.y1);
+    else DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
+    return;
+  }
+  Walk w = MakeWalk(s);
+  if (XorMode) {
+    WalkPixels(w, 1, w.n - 1, LineStyle == 0 ? Pattern::All : Pattern::Every2, 1, true);
+  } else if (LineStyle == 0) {
+    if (DepthMode > 0) WalkRuns(w);
+    else DevLine(s.x1, s.y1, s.x2, s.y2);
+  } else if (LineStyle == 2) {
+    WalkPixels(w, 0, w.n, Pattern::Dotted, 0, false);
+  } else {
+    WalkPixels(w, 1, w.n - 1, Pattern::Dash10, 1, false);  // 8 on, 2 off, end pixels left out
+  }
+}
+
+Segment Shifted(int x1, int y1, int z1, int x2, int y2, int z2) {
+  return {Hold(i64(x1) + OriginLeft), Hold(i64(y1) + OriginTop), z1,
+          Hold(i64(x2) + OriginLeft), Hold(i64(y2) + OriginTop), z2};
+}
+
+void LineBetween(int x1, int y1, int z1, int x2, int y2, int z2) {
+  Begin(CurrentColor);
+  DrawLine(Shifted(x1, y1, z1, x2, y2, z2));
+  End();
+}
+
+// The move: plots the point (XOR pixel in XOR mode, else a depth pixel) and sets the pen.
+void MovePen(int x, int y, int z) {
+  i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
+  if (ax >= ClipLeft && ax <= ClipRight && ay >= ClipTop && ay <= ClipBottom) {
+    Begin(CurrentColor);
+    if (XorMode) DevXor(ax, ay);
+    else DepthPixel(ax, ay, z);
+    End();
+  }
+  PenX = x, PenY = y, PenZ = z;
+}
+
+// ---- Entries of the graphics table ----
+
+void RasterSetViewport(int x1, int y1, int x2, int y2) {
+  GraphicsDriver.ClipDevice(x1, y1, x2, y2);
+  ClipLeft = x1, ClipTop = y1, ClipRight = x2, ClipBottom = y2;
+  OriginLeft = x1, OriginTop = y1;
+  EnsureDepthSize(ShadowWidth, ShadowHeight);
+}
+
+void RasterClearViewport() { GraphicsDriver.ClearBar(ClipLeft, ClipTop, ClipRight, ClipBottom); }
+
+void RasterSetColor(int c) {
+  CurrentColor = SchemeColour(GraphicsDriver.GetScheme(), c);
+  GraphicsDriver.SelectPen(CurrentColor);
+}
+
+int RasterGetColor() { return CurrentColor; }
+void RasterSetXorMode(int flag) { XorMode = flag; }
+void RasterSetLineStyle(int style, int, int) { LineStyle = style; }
+
+void RasterPutPixel(int x, int y, int colour) {
+  i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
+  if (ax < ClipLeft || ax > ClipRight || ay < ClipTop || ay > ClipBottom) return;
+  Begin(colour);
+  if (XorMode) DevXor(ax, ay);
+  else DepthPixel(ax, ay, 0);
+  End();
+}
+
+void RasterMoveTo(int x, int y) {
+  DepthMode = 0;
+  MovePen(x, y, NoDepth);
+}
+
+void RasterLineTo(int x, int y) {
+  DepthMode = 0;
+  LineBetween(PenX, PenY, PenZ, x, y, NoDepth);
+  MovePen(x, y, NoDepth);
+}
+
+void RasterLine(int x1, int y1, int x2, int y2) {
+  DepthMode = 0;
+  LineBetween(x1, y1, NoDepth, x2, y2, NoDepth);
+}
+
+void RasterDepthMoveTo(int x, int y, int z) {
+  DepthMode = DepthEnabled;
+  MovePen(x, y, z);
+}
+
+void RasterDepthLineTo(int x, int y, int z) {
+  DepthMode = DepthEnabled;
+  LineBetween(PenX, PenY, PenZ, x, y, z);
+  MovePen(x, y, z);
+}
+
+void RasterDepthLine(int x1, int y1, int z1, int x2, int y2, int z2) {
+  DepthMode = DepthEnabled;
+  LineBetween(x1, y1, z1, x2, y2, z2);
+}
+
+void RasterDepthSpan(int x1, int y1, int z1, int x2, int y2, int z2) {
+  DepthMode = DepthEnabled;
+  Begin(CurrentColor);
+  DrawSpan(Shifted(x1, y1, z1, x2, y2, z2));
+  End();
+}
+
+void RasterClearDepth() {
+  if (DepthEnabled <= 0) return;
+  EnsureDepthSize(ShadowWidth, ShadowHeight);
+  int top = std::max(ClipTop, 0), bottom = std::min(ClipBottom, DepthHeight - 1);
+  if (top > bottom) return;
+  std::fill(DepthBuffer.begin() + size_t(top) * DepthWidth,
+            DepthBuffer.begin() + size_t(bottom + 1) * DepthWidth, ClearedDepth);
+}
+
+// ---- Facets ----
+
+void Outline(const Vec3* p, int n) {
+  float mx = 0, my = 0, mz = 0;
+  for (int i = 0; i < n; ++i) mx += p[i].x, my += p[i].y, mz += p[i].z;
+  mx /= n, my /= n, mz /= n;
+  // Each corner pulled 10% toward the centre, so adjacent facets show as separate cells.
+  Vec3 q[4];
+  for (int i = 0; i < n; ++i)
+    q[i] = {0.9f * p[i].x + 0.1f * mx, 0.9f * p[i].y + 0.1f * my, 0.9f * p[i].z + 0.1f * mz};
+  Move3(q[0].x, q[0].y, q[0].z);
+  for (int i = 1; i < n; ++i) Line3(q[i].x, q[i].y, q[i].z);
+  Line3(q[0].x, q[0].y, q[0].z);
+}
+
+struct PixelPoint {
+  i64 x, y, z;
+};
+
+i64 Along(i64 from, i64 to, i64 t, i64 span) { return from + t * (to - from) / NonZero(span); }
+
+void FillTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+  if (ShadeBand > 0) {
+    float nx, ny, nz, len;
+    UnitNormal(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y, p3.z - p1.z, nx,
+               ny, nz, len);
+    int colour;
+    ShadeColour(nx, ny, nz, colour);
+    if (colour == 0) return;
+    GraphicsDriver.SetColor(colour);
+  }
+  PixelPoint v[3];
+  const Vec3* p[3] = {&p1, &p2, &p3};
+  for (int i = 0; i < 3; ++i) {
+    int x, y, z;
+    WorldToPixelDepth(p[i]->x, p[i]->y, p[i]->z, x, y, z);
+    v[i] = {x, y, z};
+  }
+  if (v[0].y > v[1].y) std::swap(v[0], v[1]);
+  if (v[0].y > v[2].y) std::swap(v[0], v[2]);
+  if (v[1].y > v[2].y) std::swap(v[1], v[2]);
+  // Rows outside the clip rectangle are rejected by every span, so they are not walked.
+  i64 top = i64(ClipTop) - OriginTop, bottom = i64(ClipBottom) - OriginTop;
+  const PixelPoint &a = v[0], &b = v[1], &c = v[2];
+  for (i64 y = std::max(a.y, top); y <= std::min(b.y, bottom); ++y) {
+    i64 t = y - a.y;
+    GraphicsDriver.DepthSpan(int(Along(a.x, b.x, t, b.y - a.y)), int(y),
+                             int(Along(a.z, b.z, t, b.y - a.y)), int(Along(a.x, c.x, t, c.y - a.y)),
+                             int(y), int(Along(a.z, c.z, t, c.y - a.y)));
+  }
+  for (i64 y = std::max(b.y + 1, top); y <= std::min(c.y, bottom); ++y) {
+    i64 t = y - a.y, u = y - c.y;
+    GraphicsDriver.DepthSpan(int(Along(c.x, b.x, u, b.y - c.y)), int(y),
+                             int(Along(c.z, b.z, u, b.y - c.y)), int(Along(a.x, c.x, t, c.y - a.y)),
+                             int(y), int(Along(a.z, c.z, t, c.y - a.y)));
+  }
+  GraphicsDriver.SetLineStyle(0, 0, 1);
+}
+
+float Distance2(const Vec3& a, const Vec3& b) {
+  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz;
+}
+}  // namespace
+
+int32_t DepthAt(int x, int y) {
+  const int32_t* d = DepthCell(x, y);
+  return d ? *d : ClearedDepth;
+}
+
+void EnsureDepthSize(int w, int h) {
+  w = std::max({w, DepthWidth, MinDepthWidth});
+  h = std::max({h, DepthHeight, MinDepthHeight});
+  if (w == DepthWidth && h == DepthHeight) return;
+  std::vector<int32_t> grown(size_t(w) * h, ClearedDepth);
+  for (int y = 0; y < DepthHeight; ++y)
+    std::copy_n(&DepthBuffer[size_t(y) * DepthWidth], DepthWidth, &grown[size_t(y) * w]);
+  DepthBuffer.swap(grown);
+  DepthWidth = w, DepthHeight = h;
+}
+
+int SchemeColour(int scheme, int c) {
+  if (c != 0 && c != 7 && c != 8 && c != 15) return c;
+  int k = c == 0 ? 0 : c == 7 ? 1 : c == 8 ? 2 : 3;
+  static const int map[3][4] = {{7, 0, 8, 15}, {8, 7, 0, 0}, {15, 7, 8, 0}};
+  if (scheme < 2 || scheme > 4) return c;
+  return map[scheme - 2][k];
+}
+
+void DepthMove3(float x, float y, float z) {
+  int px, py, pz;
+  WorldToPixelDepth(x, y, z, px, py, pz);
+  GraphicsDriver.DepthMoveTo(px, py, pz);
+}
+
+void DepthLine3(float x, float y, float z) {
+  int px, py, pz;
+  WorldToPixelDepth(x, y, z, px, py, pz);
+  GraphicsDriver.DepthLineTo(px, py, pz);
+}
+
+static void ViewPixel(float vx, float vy, float vd, int& px, int& py, int& pz) {
+  const ViewStateData& v = ViewState;
+  px = RoundPixel((double(vx) - v.CentreX) / v.ScaleX) + v.OriginX;
+  py = v.OriginY - RoundPixel((double(vy) - v.CentreY) / v.ScaleY);
+  pz = RoundPixel((double(vd) - v.CentreZ) / v.ScaleZ) + v.OriginZ;
+}
+
+void MoveView3(float vx, float vy, float vd) {
+  int px, py, pz;
+  ViewPixel(vx, vy, vd, px, py, pz);
+  GraphicsDriver.DepthMoveTo(px, py, pz);
+}
+
+void LineView3(float vx, float vy, float vd) {
+  int px, py, pz;
+  ViewPixel(vx, vy, vd, px, py, pz);
+  GraphicsDriver.DepthLineTo(px, py, pz);
+}
+
+void PointMarker(int kind, float x, float y, float z) {
+  int cx, cy;
+  WorldToPixel(x, y, z, cx, cy);
+  GraphicsDriverTable& g = GraphicsDriver;
+  if (kind == 1) {
+    g.MoveTo(cx - 4, cy - 4), g.LineTo(cx + 4, cy + 4);
+    g.MoveTo(cx - 4, cy + 4), g.LineTo(cx + 4, cy - 4);
+  } else if (kind == 2) {
+    g.MoveTo(cx - 4, cy - 4), g.LineTo(cx + 4, cy - 4), g.LineTo(cx + 4, cy + 4);
+    g.LineTo(cx - 4, cy + 4), g.LineTo(cx - 4, cy - 4);
+  } else {
+    g.MoveTo(cx - 4, cy), g.LineTo(cx, cy - 4), g.LineTo(cx + 4, cy);
+    g.LineTo(cx, cy + 4), g.LineTo(cx - 4, cy);
+  }
+  g.MoveTo(cx, cy);
+}
+
+void ShadeColour(float nx, float ny, float nz, int& colour) {
+  float vx, vy, vd;
+  WorldToView(nx, ny, nz, vx, vy, vd);
+  int band = ShadeBand;
+  if (vd <= 0) {  // facing away: the next band
+    ++band;
+    if (band > 7) band = 1;
+  }
+  float i = 0.9f * vd + 0.3f * vx + 0.3f * vy;  // light from the viewer, a little upper right
+  int k = RoundPixel(double(std::abs(i)) * ShadeLevels);
+  colour = ShadeBand == 0 ? 0 : BandSize * band + k + 1 + ShadeBase;
+}
+
+void ShadedTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+  if (ShadeMode == 0) {
+    const Vec3 p[3] = {p1, p2, p3};
+    Outline(p, 3);
+    return;
+  }
+  FillTriangle(p1, p2, p3);
+}
+
+void ShadedQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4) {
+  if (ShadeMode == 0) {
+    const Vec3 p[4] = {p1, p2, p3, p4};
+    Outline(p, 4);
+    return;
+  }
+  // Split along the shorter diagonal.
+  if (Distance2(p4, p2) <= Distance2(p3, p1)) {
+    FillTriangle(p1, p2, p4);
+    FillTriangle(p2, p3, p4);
+  } else {
+    FillTriangle(p1, p2, p3);
+    FillTriangle(p1, p3, p4);
+  }
+}
+
+void FillRasterEntries(GraphicsDriverTable& g) {
+  g.SetViewport = RasterSetViewport;
+  g.ClearViewport = RasterClearViewport;
+  g.SetColor = RasterSetColor;
+  g.GetColor = RasterGetColor;
+  g.SetXorMode = RasterSetXorMode;
+  g.SetLineStyle = RasterSetLineStyle;
+  g.Line = RasterLine;
+  g.MoveTo = RasterMoveTo;
+  g.LineTo = RasterLineTo;
+  g.PutPixel = RasterPutPixel;
+  g.ClearDepth = RasterClearDepth;
+  g.DepthSpan = RasterDepthSpan;
+  g.DepthMoveTo = RasterDepthMoveTo;
+  g.DepthLineTo = RasterDepthLineTo;
+  g.DepthLine = RasterDepthLine;
+}
+
+void InitRaster() {
+  EnsureDepthSize(MinDepthWidth, MinDepthHeight);
+  std::fill(DepthBuffer.begin(), DepthBuffer.end(), ClearedDepth);
+  ClipLeft = ClipTop = 0;
+  ClipRight = DepthWidth - 1, ClipBottom = DepthHeight - 1;
+  OriginLeft = OriginTop = 0;
+  CurrentColor = 15;
+  XorMode = LineStyle = DepthMode = DepthEnabled = 0;
+  PenX = PenY = 0, PenZ = NoDepth;
+  ShadeBase = 0, ShadeLevels = 12, BandSize = 0;
+  ShadeBand = 0, ShadeMode = 0;
+  Move3 = DepthMove3;
+  Line3 = DepthLine3;
+}
