@@ -1,0 +1,218 @@
+// The layout scheme and the results table, drawn as objects through OutputObject.
+#include "app/scheme.h"
+
+#include "app/layout.h"
+#include "console/console_text.h"
+#include "console/encoding.h"
+#include "model/construction.h"
+#include "model/dimensions.h"
+#include "model/store.h"
+#include "model/table_lines.h"
+#include "model/traversal.h"
+#include "platform/driver.h"
+#include "view/redraw.h"
+
+namespace {
+constexpr float SchemeX = 40, SchemeY = -260;  // place of the scaled blank, parts, dimensions
+constexpr float TableX = 20, TableY = -10;     // place of the full-size results table
+constexpr float TwoPi = 6.28318530717958647692f;
+constexpr float CircleTolerance = 0.2f;
+constexpr int CirclePoints = 37;
+constexpr int ValueWidth = 9;
+
+constexpr int ColourParts = 10;       // light green
+constexpr int ColourDimensions = 11;  // light cyan
+constexpr int ColourBlank = 12;       // light red
+constexpr int ColourTable = 15;       // white
+
+const LayoutParametersRecord& P() { return LayoutParameters; }
+
+// The current object scaled about the origin by Scale, moved to the scheme's place, output.
+void PlaceAndOutput() {
+  ScaleObject(0, 0, 0, P().Scale);
+  MoveObject(SchemeX, SchemeY, 0);
+  OutputObject();
+}
+
+// Screen output only: a waiting key ends the part loops, so that Esc always gets through
+// however many parts there are. Exports and extents never look at the keyboard.
+bool StopForKey() { return OutputMode == 0 && GraphicsDriver.KeyPressed(); }
+
+// In extents mode only the parts at the ends of the rows and columns are output. Every
+// coordinate of a part moves monotonically with its accumulated position (additions and a
+// scaling), and the projection is monotonic in each coordinate, so these parts reach every
+// extreme that the others could: the rectangle is the same, and huge counts stay fast.
+bool OnlyExtremeParts() { return OutputMode == 1; }
+
+// Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
+void BeginScheme() {
+  NewPicture();
+  SetColour(ColourParts);
+  BeginObject();
+  StartPolyline();
+  AddPoint(0, 0, 0);
+  AddPoint(1, 0, 0);
+  EndObject();
+  OutputObject();
+  SetColour(ColourBlank);
+  AddRectangle(0, 0, P().BlankLength, P().BlankWidth);
+  PlaceAndOutput();
+}
+
+// Steps 5 and 6: the overall dimensions and the results table.
+void EndScheme() {
+  SetColour(ColourDimensions);
+  AddBlankDimensions(P().Scale);
+  MoveObject(SchemeX, SchemeY, 0);
+  OutputObject();
+  SetColour(ColourTable);
+  DrawResultsTable(TableX, TableY);
+  OutputObject();
+}
+
+void RectangularParts() {
+  const bool extremes = OnlyExtremeParts();
+  float x = P().Margin;
+  for (int j = 1; j <= P().CountX; ++j) {
+    if (!extremes || j == 1 || j == P().CountX) {
+      float y = P().Margin;
+      for (int i = 1; i <= P().CountY; ++i) {
+        if (StopForKey()) return;
+        if (!extremes || i == 1 || i == P().CountY) {
+          AddRectangle(x, y, P().PartLength, P().PartWidth);
+          PlaceAndOutput();
+        }
+        y = float(double(y) + P().PartWidth + P().Gap);
+      }
+    }
+    x = float(double(x) + P().PartLength + P().Gap);
+  }
+}
+
+// Rows of the same parity share their x positions, and along y each parity class moves
+// monotonically: the first and last row of each parity bound the others.
+bool ExtremeRow(int i, int rows) {
+  const int lastOdd = rows % 2 == 1 ? rows : rows - 1;
+  const int lastEven = rows % 2 == 0 ? rows : rows - 1;
+  return i == 1 || i == 2 || i == lastOdd || i == lastEven;
+}
+
+void RoundParts() {
+  const bool extremes = OnlyExtremeParts();
+  const float d = P().PartDiameter;
+  float y = float(double(d) / 2 + P().Margin);
+  for (int i = 1; i <= P().CountY; ++i) {
+    if (!extremes || ExtremeRow(i, P().CountY)) {
+      float x = float((1 - (i % 2)) * double(P().RowShift) + double(d) / 2 + P().Margin);
+      for (int j = 1; j <= P().CountX; ++j) {
+        if (StopForKey()) return;
+        if (!extremes || j == 1 || j == P().CountX) {
+          AddRoundPart(x, y, d, P().HoleDiameter);
+          PlaceAndOutput();
+        }
+        x = float(double(x) + P().StepX);
+      }
+    }
+    y = float(double(y) + P().StepY);
+  }
+}
+
+void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
+void Line(const std::string& label, float value, int decimals) {
+  AddTableLine(1, label, value, ValueWidth, decimals);
+}
+
+void MaterialAndCountLines() {
+  Line(Cp866("Толщина, мм              "), P().Thickness, 3);
+  Line(Cp866("Плотность, г/куб.см      "), P().Density, 3);
+  Gap();
+  Line(Cp866("Площадь одной детали, кв.см "), float(P().PartArea / 100.0), 1);
+  Line(Cp866("Объем одной детали, куб.см  "), P().PartVolume, 1);
+  Line(Cp866("Масса одной детали, г             "), P().PartMass, 1);
+  Gap();
+  Line(Cp866("Зазор между деталями, мм    "), P().Gap, 1);
+  Line(Cp866("Зазор по краям, мм          "), P().Margin, 1);
+  Line(Cp866("Число деталей в ряду    "), float(P().CountY), 0);
+  Line(Cp866("Число рядов             "), float(P().CountX), 0);
+  Line(Cp866("Число деталей               "), float(P().PartCount), 0);
+  Line(Cp866("Масса всех деталей, г             "), float(double(P().PartCount) * P().PartMass), 1);
+}
+
+void BlankLines() {
+  Line(Cp866("Длина заготовки, мм         "), P().BlankLength, 1);
+  Line(Cp866("Ширина заготовки, мм        "), P().BlankWidth, 1);
+  Line(Cp866("Площадь заготовки, кв.см    "), float(P().BlankArea / 100.0), 1);
+  Line(Cp866("Объем заготовки, куб.см     "), P().BlankVolume, 1);
+  Line(Cp866("Масса заготовки, г                "), P().BlankMass, 1);
+}
+}  // namespace
+
+void AddRectangle(float dx, float dy, float length, float width) {
+  BeginObject();
+  StartPolyline();
+  AddPoint(0, 0, 0);
+  AddPoint(length, 0, 0);
+  AddPoint(length, width, 0);
+  AddPoint(0, width, 0);
+  AddPoint(0, 0, 0);
+  EndObject();
+  MoveObject(dx, dy, 0);
+}
+
+void AddRoundPart(float dx, float dy, float outer, float hole) {
+  BeginObject();
+  AddArc(0, 0, 0, 1, 0, 0, 0, 1, 0, outer / 2, 0, TwoPi, CircleTolerance, CirclePoints);
+  AddArc(0, 0, 0, 1, 0, 0, 0, 1, 0, hole / 2, 0, TwoPi, CircleTolerance, CirclePoints);
+  EndObject();
+  MoveObject(dx, dy, 0);
+}
+
+void AddBlankDimensions(float k) {
+  BeginObject();
+  AddDimension("", "", 0, 0, k * P().BlankLength, 0, 0, 1, -10, 0, k, 0, 0, 0, 0);
+  AddDimension(" ", " ", 0, 0, 0, k * P().BlankWidth, 1, 0, 10, 0, k, 0, 0, 0, 0);
+}
+
+void DrawResultsTable(float dx, float dy) {
+  BeginObject();
+  TextLineX = 0;
+  TextLineY = 0;
+  AddTableLine(2, Cp866("    Раскрой заготовок"), 0, 0, 0);
+  if (P().PartKind == 2) {
+    Line(Cp866("Диаметр детали, мм         "), P().PartDiameter, 1);
+    Line(Cp866("Диаметр отверстия, мм      "), P().HoleDiameter, 1);
+  } else {
+    Line(Cp866("Длина детали, мм         "), P().PartLength, 1);
+    Line(Cp866("Ширина детали, мм        "), P().PartWidth, 1);
+  }
+  MaterialAndCountLines();
+  if (P().PartKind == 2) {
+    Gap();
+    Line(Cp866("Шаг по X, мм             "), P().StepX, 1);
+    Line(Cp866("Шаг по Y, мм             "), P().StepY, 1);
+    Line(Cp866("Сдвиг рядов, мм          "), P().RowShift, 1);
+  }
+  Gap();
+  BlankLines();
+  EndObject();
+  MoveObject(dx, dy, 0);
+}
+
+void DrawRectangularScheme() {
+  BeginScheme();
+  SetColour(ColourParts);
+  RectangularParts();
+  EndScheme();
+}
+
+void DrawRoundScheme() {
+  BeginScheme();
+  SetColour(ColourParts);
+  RoundParts();
+  EndScheme();
+}
+
+void DrawLayoutScheme() {
+  if (P().PartKind == 1) DrawRectangularScheme();
+  if (P().PartKind == 2) DrawRoundScheme();
+}

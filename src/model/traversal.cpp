@@ -1,0 +1,208 @@
+// Traversal of the current object: the per-type screen output, the extents and the dispatch.
+#include "model/traversal.h"
+
+#include <cstdlib>
+
+#include "console/console_text.h"
+#include "console/named_hooks.h"
+#include "model/dimensions.h"
+#include "model/store.h"
+#include "model/table_lines.h"
+#include "platform/driver.h"
+#include "view/projection.h"
+#include "view/raster.h"
+#include "view/stroke_font.h"
+
+int OutputMode = 0;
+int PathPenColour = 15;
+int ExportColour = 15;
+int FirstExtent = 0;
+float ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
+
+void NoObjectWriter() {}
+
+void (*OutputObject)() = DispatchObject;
+void (*PenPathOutput)() = NoObjectWriter;
+void (*GeoOutput)() = NoObjectWriter;
+void (*DxfOutput)() = NoObjectWriter;
+void (*TreOutput)() = NoObjectWriter;
+void (*HpglOutput)() = NoObjectWriter;
+
+namespace {
+Vec3 PointAt(int i) {
+  Vec3 p{0, 0, 0};
+  GetPoint(i, p.x, p.y, p.z);
+  return p;
+}
+
+void MoveToPoint(int i) {
+  Vec3 p = PointAt(i);
+  Move3(p.x, p.y, p.z);
+}
+void LineToPoint(int i) {
+  Vec3 p = PointAt(i);
+  Line3(p.x, p.y, p.z);
+}
+
+int StoredElementCount() {
+  int count = 0, type = 0, colour = 0;
+  GetElementEntry(0, count, type, colour);
+  return count;
+}
+
+// One element by the first rule that applies. Elements without points, and facets with fewer
+// points than their corners, draw nothing (they would reach into the next element's points).
+void DrawElement(int s, int e, int t) {
+  const int a = std::abs(s);
+  if (e < a) return;
+  if (a == e) {
+    Vec3 p = PointAt(a);
+    PointMarker(0, p.x, p.y, p.z);
+  } else if (s > 0 && t <= Polyline) {
+    MoveToPoint(a);
+    for (int k = a + 1; k <= e; ++k) LineToPoint(k);
+  } else if (s < 0 || t == SegmentList) {
+    for (int k = a; k + 1 <= e; k += 2) {
+      MoveToPoint(k);
+      LineToPoint(k + 1);
+    }
+  } else if (t == Triangle) {
+    if (e >= a + 2) ShadedTriangle(PointAt(a), PointAt(a + 1), PointAt(a + 2));
+  } else if (t == QuadStrip) {
+    for (int k = a; k + 3 <= e; k += 2)
+      ShadedQuad(PointAt(k), PointAt(k + 1), PointAt(k + 3), PointAt(k + 2));
+  } else if (t == Quad) {
+    if (e >= a + 3) ShadedQuad(PointAt(a), PointAt(a + 1), PointAt(a + 2), PointAt(a + 3));
+  }
+}
+
+void WidenByText(int j, float& x1, float& y1, float& x2, float& y2) {
+  std::string s;
+  float ax, ay, az, bx, by, bz, cx, cy, cz;
+  int style;
+  GetText(j, s, ax, ay, az, bx, by, bz, cx, cy, cz, style);
+  ExtentAdd(ax, ay, az, x1, y1, x2, y2);
+  ExtentAdd(bx, by, bz, x1, y1, x2, y2);
+  ExtentAdd(cx, cy, cz, x1, y1, x2, y2);
+  ExtentAdd(bx + cx - ax, by + cy - ay, bz + cz - az, x1, y1, x2, y2);  // the fourth corner
+}
+}  // namespace
+
+void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, int y3,
+                 int style) {
+  void (*previous)(float, float, float, int) = StrokeTo;
+  StrokeTo = PixelStrokeTo;
+  StrokeText(s, Vec3{float(x1), float(y1), 0}, Vec3{float(x2), float(y2), 0},
+             Vec3{float(x3), float(y3), 0}, style);
+  StrokeTo = previous;
+}
+
+void DrawObject() {
+  const int count = StoredElementCount();
+  bool stopped = false;
+  for (int i = 1; i <= count; ++i) {
+    if (GraphicsDriver.KeyPressed()) {
+      stopped = true;
+      break;
+    }
+    int s = 0, e = -1, t = 0, colour = 0;
+    GetElement(i, s, e, t, colour);
+    DrawElement(s, e, t);
+  }
+  GraphicsDriver.SetLineStyle(0, 0, 1);
+  for (int j = 1; !stopped && j <= TextCount; ++j) {
+    if (GraphicsDriver.KeyPressed()) break;
+    std::string s;
+    float ax, ay, az, bx, by, bz, cx, cy, cz;
+    int style = 0;
+    GetText(j, s, ax, ay, az, bx, by, bz, cx, cy, cz, style);
+    int p1x, p1y, p2x, p2y, p3x, p3y;
+    WorldToPixel(ax, ay, az, p1x, p1y);
+    WorldToPixel(bx, by, bz, p2x, p2y);
+    WorldToPixel(cx, cy, cz, p3x, p3y);
+    DrawTextBox(s, p1x, p1y, p2x, p2y, p3x, p3y, style);
+  }
+  GraphicsDriver.SetLineStyle(0, 0, 1);
+}
+
+void AddObjectExtents(float& x1, float& y1, float& x2, float& y2) {
+  const bool hasElements = StoredElementCount() > 0;
+  if (FirstExtent > 0) {
+    if (hasElements) {
+      Vec3 p = PointAt(1);
+      ExtentStart(p.x, p.y, p.z, x1, y1, x2, y2);
+      FirstExtent = 0;
+    } else if (TextCount > 0) {
+      const TextRecord& t = TextTable[1];
+      ExtentStart(t.X1, t.Y1, t.Z1, x1, y1, x2, y2);
+      FirstExtent = 0;
+    }
+  }
+  if (hasElements) {
+    for (int i = 1; i <= PointCount; ++i) {
+      Vec3 p = PointAt(i);
+      ExtentAdd(p.x, p.y, p.z, x1, y1, x2, y2);
+    }
+  }
+  for (int j = 1; j <= TextCount; ++j) WidenByText(j, x1, y1, x2, y2);
+}
+
+void ObjectExtents(float& x1, float& y1, float& x2, float& y2) {
+  x1 = 0, y1 = 0, x2 = 420, y2 = 300;
+  FirstExtent = 1;
+  OutputMode = 1;
+  WID_RIS();
+  OutputMode = 0;
+  x1 = ExtMinX, y1 = ExtMinY, x2 = ExtMaxX, y2 = ExtMaxY;
+}
+
+void DispatchObject() {
+  switch (OutputMode) {
+    case 0:
+      DrawObject();
+      break;
+    case 1:
+      AddObjectExtents(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY);
+      break;
+    case 2:
+      DrawObject();
+      PathPenColour = GraphicsDriver.GetColor();
+      PenPathOutput();
+      break;
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+      DrawObject();
+      ExportColour = GraphicsDriver.GetColor();
+      if (OutputMode == 3) GeoOutput();
+      if (OutputMode == 4) DxfOutput();
+      if (OutputMode == 5) TreOutput();
+      if (OutputMode == 7) HpglOutput();
+      break;
+    default:
+      break;
+  }
+}
+
+void InitTraversal() {
+  OutputMode = 0;
+  PathPenColour = 15;
+  ExportColour = 15;
+  FirstExtent = 0;
+  ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 0;
+  OutputObject = DispatchObject;
+  PenPathOutput = NoObjectWriter;
+  GeoOutput = NoObjectWriter;
+  DxfOutput = NoObjectWriter;
+  TreOutput = NoObjectWriter;
+  HpglOutput = NoObjectWriter;
+  WID_GRAN = ObjectExtents;
+}
+
+void InitDrawingModel() {
+  InitStore();
+  InitDimensions();
+  InitTableLines();
+  InitTraversal();
+}

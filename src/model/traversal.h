@@ -1,0 +1,53 @@
+// Output of the current object to the destination chosen by OutputMode: the screen, the
+// extents, or (after the screen) the pen path and the export writers.
+#pragma once
+
+#include <string>
+
+// Destination of OutputObject: 0 screen, 1 extents, 2 pen path (UGF file and printer), 3 GEO,
+// 4 DXF, 5 TRE, 7 HPGL; any other value outputs nothing. 0 except while a replay runs.
+extern int OutputMode;
+
+// Pen number of the pen path, captured from the drawing colour when an object is output in
+// mode 2 (the name PenColour is taken by the framebuffer's selected pen).
+extern int PathPenColour;
+// Colour read by the GEO, DXF, TRE and HPGL writers, captured the same way in modes 3..7.
+extern int ExportColour;
+
+// Extents state of mode 1: the rectangle in view coordinates of the current view.
+extern int FirstExtent;
+extern float ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
+
+// The dispatcher, called through this procedure variable (start-up sets DispatchObject).
+extern void (*OutputObject)();
+void DispatchObject();
+
+// Writers of the current object for the export modes, each run after the screen output with
+// the colour captured above. Their owners install them; the defaults do nothing.
+extern void (*PenPathOutput)();  // mode 2: the pen path (UGF file, printer)
+extern void (*GeoOutput)();      // mode 3
+extern void (*DxfOutput)();      // mode 4
+extern void (*TreOutput)();      // mode 5
+extern void (*HpglOutput)();     // mode 7: the HPGL pen path
+void NoObjectWriter();
+
+// Screen output of the current object; stops before the next element or text when a key
+// is waiting (the key is left in the queue).
+void DrawObject();
+// A text through the stroke font into the parallelogram of three pixel corners
+// (start and end of the baseline, upper-left corner), viewport pixels.
+void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, int y3,
+                 int style);
+
+// Widens the rectangle (x1, y1) lower-left, (x2, y2) upper-right by the current object.
+void AddObjectExtents(float& x1, float& y1, float& x2, float& y2);
+// Replays the whole picture in mode 1 and returns its view-space rectangle; WID_GRAN.
+void ObjectExtents(float& x1, float& y1, float& x2, float& y2);
+
+// OutputMode 0, colours 15, extents 0, the writers to their defaults, OutputObject to the
+// dispatcher and WID_GRAN to ObjectExtents. Can run again.
+void InitTraversal();
+
+// Start-up of the whole drawing model (store, dimensions, table lines, traversal). Runs after
+// the named hooks are set to their defaults and before the writers install themselves.
+void InitDrawingModel();
