@@ -12,7 +12,9 @@ void (*CtrlZHook)() = CtrlZNothing;
 
 void NotDefinedStub(const std::string& name) {
   ShowMessage(0, Cp866("Не определена процедура ") + name);
-  GraphicsDriver.ReadRawKeyByte();
+  // An extended key is two bytes; dropping only the 0 would hand its code to the next reader
+  // as a letter (Insert as 'R', Delete as 'S').
+  if (GraphicsDriver.ReadRawKeyByte() == 0) GraphicsDriver.ReadRawKeyByte();
 }
 
 void NotInThisVersion() {

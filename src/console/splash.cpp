@@ -32,6 +32,19 @@ int NextBaseline() { return 2 * RowHeight * ++LineNo; }
 std::string Spaces(int n) { return std::string(n > 0 ? size_t(n) : 0, ' '); }
 }  // namespace
 
+std::string SplashTitleLine(const std::string& title) {
+  return Spaces(13) + Spaces((55 - int(title.size())) / 2) + title;
+}
+
+std::string SplashVersionLine(float version) {
+  return Spaces(34) + Cp866("Версия ") + FormatNumber(version, 3, 1) + Spaces(33);
+}
+
+std::string SplashYearLine(int year) {
+  return Spaces(33) + Cp866("Томск ") + FormatNumber(float(year), 4, 0) + Cp866("г.") +
+         Spaces(31);
+}
+
 void InitSplash() { CellWidth = RowHeight = LineNo = 0; }
 
 void SplashLine(const std::string& text) {
@@ -55,6 +68,10 @@ void SplashBlockLine(const std::string& pattern) {
 }
 
 void Splash(const std::string& title, float version, int year) {
+  // Measure first, so that the clear covers the window as it is now; then the frame again.
+  ResizeGraphicsArea();
+  SetWholeWindowViewport();
+  GraphicsDriver.ClearViewport();
   ResizeGraphicsArea();
   SetColour(15);
   CellWidth = int(std::nearbyint((DrawWindow.Width - 20) / 80.0));
@@ -66,11 +83,10 @@ void Splash(const std::string& title, float version, int year) {
   SplashLine(" ");
   SplashLine(" ");
   SplashLine(Spaces(20) + Cp866("СИСТЕМА АВТОМАТИЗИРОВАННОГО ПРОЕКТИРОВАНИЯ"));
-  SplashLine(Spaces(13) + Spaces((55 - int(title.size())) / 2) + title);
-  SplashLine(Spaces(34) + Cp866("Версия ") + FormatNumber(version, 3, 1) + Spaces(33));
+  SplashLine(SplashTitleLine(title));
+  SplashLine(SplashVersionLine(version));
   SplashLine(" ");
-  SplashLine(Spaces(33) + Cp866("Томск ") + FormatNumber(float(year), 4, 0) + Cp866("г.") +
-             Spaces(31));
+  SplashLine(SplashYearLine(year));
   SplashLine(" ");
   SplashLine(" ");
 

@@ -12,6 +12,11 @@ void SplashLine(const std::string& text);
 // One row of the block-letter banner: every non-space character fills one cell.
 void SplashBlockLine(const std::string& pattern);
 
+// The title, version and year lines as Splash writes them.
+std::string SplashTitleLine(const std::string& title);
+std::string SplashVersionLine(float version);
+std::string SplashYearLine(int year);
+
 // The nine banner rows ('O' marks a filled cell); exposed for tests.
 extern const char* const SplashBanner[9];
 
