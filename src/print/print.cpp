@@ -11,7 +11,6 @@
 float DpiX, DpiY, DotX, DotY, PageDotsX, PageDotsY;
 float SheetWidth, SheetLength;
 int AxisSwap;
-float PrintScale;
 float ShiftX, ShiftY;
 int SheetsX, SheetsY, SheetTotal;
 float OrgX, OrgY;
@@ -35,13 +34,14 @@ int DotOf(float v) {
   return static_cast<int>(d);
 }
 
-void SetResolution(float dpiX, float dpiY) {
+}  // namespace
+
+void SetPrinterResolution(float dpiX, float dpiY) {
   DpiX = std::max(dpiX, 1.0f);
   DpiY = std::max(dpiY, 1.0f);
   DotX = 25.4f / DpiX;
   DotY = 25.4f / DpiY;
 }
-}  // namespace
 
 void TurnForPrint(float& x, float& y) {
   if (AxisSwap != 1) return;
@@ -62,7 +62,7 @@ void QueryPrinter() {
   if (!PrinterBackend.Query(caps)) caps = PrinterCaps{};
   PageDotsX = caps.PageDotsX;
   PageDotsY = caps.PageDotsY;
-  SetResolution(caps.DpiX, caps.DpiY);
+  SetPrinterResolution(caps.DpiX, caps.DpiY);
 }
 
 void LayoutSheets(float x1, float y1, float x2, float y2, float scale, float shiftX,
@@ -78,14 +78,14 @@ void LayoutSheets(float x1, float y1, float x2, float y2, float scale, float shi
   OrgY = y2;
   SheetColumn = SheetRow = 1;
   SheetOffsetX = SheetOffsetY = 0;
-  SetResolution(DpiX, DpiY);
+  SetPrinterResolution(DpiX, DpiY);
 }
 
 void BeginSheet() {
   PrinterCaps caps;
   // A printer that does not answer keeps the resolution the layout was made with; its lines
   // then go nowhere.
-  if (PrinterBackend.BeginPage("PrnDoc", caps)) SetResolution(caps.DpiX, caps.DpiY);
+  if (PrinterBackend.BeginPage("PrnDoc", caps)) SetPrinterResolution(caps.DpiX, caps.DpiY);
   PrinterBackend.ClipRect(0, 0, DotOf(SheetWidth / DotX), DotOf(SheetLength / DotY));
 }
 
@@ -111,7 +111,7 @@ void PrintPenPoint(float x, float y, int pen) {
 
 void InitPrint() {
   InitPrinterBackend();
-  SetResolution(600, 600);
+  SetPrinterResolution(600, 600);
   PageDotsX = PageDotsY = 0;
   SheetWidth = 203.2f;
   SheetLength = 278.1f;

@@ -1,6 +1,9 @@
 // Printing the picture at a chosen scale on the default printer, tiled over sheets.
 #pragma once
 
+#include "console/menu.h"
+#include "model/pen_path.h"
+
 // Printer resolution and dot size; page dots are the printable area in dots.
 extern float DpiX, DpiY;
 extern float DotX, DotY;
@@ -10,7 +13,9 @@ extern float PageDotsX, PageDotsY;
 extern float SheetWidth;   // usable width across the printer, mm
 extern float SheetLength;  // usable length down the sheet, mm
 extern int AxisSwap;       // 0: picture X across the printer; 1: along the sheet length
-extern float PrintScale;   // paper mm per drawing unit
+// Paper mm per drawing unit. It is the pen path's PassScale, so that thick passes stay one
+// pass offset apart on paper at any scale; it keeps its value after printing.
+inline float& PrintScale = PassScale;
 extern float ShiftX, ShiftY;
 
 // Sheet layout of the current print.
@@ -39,5 +44,15 @@ void TurnForPrint(float& x, float& y);
 
 // The sheet count for a printed extent: round(0.49 + extent / sheet), at least 1.
 int SheetCount(float extent, float sheet);
+
+// The file menu's printer entry: takes the extents, redraws and runs the print dialog.
+void PrintDrawing(MenuKey& key);
+// The print dialog on the menu line and, on item 9, the print of every sheet. Returns with the
+// key that ended it ('9' after printing).
+void PrintDialog(float& x1, float& y1, float& x2, float& y2, float& scale, float& shiftX,
+                 float& shiftY, MenuKey& key);
+
+// Sets the resolution (each at least 1 dpi) and the dot sizes.
+void SetPrinterResolution(float dpiX, float dpiY);
 
 void InitPrint();
