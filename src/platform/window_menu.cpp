@@ -1,4 +1,173 @@
-// The window's menu bar commands (placeholder until the window menu lands).
-#include "platform/window.h"
+// The window's menu bar commands: New, Open, Save, Exit, the help screens and the manual.
+#include "platform/window_menu.h"
 
-void WindowCommand(int) {}
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "console/console_text.h"
+#include "console/encoding.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "view/stroke_font.h"
+
+const std::vector<WindowMenuPopup>& WindowMenuBar() {
+  static const std::vector<WindowMenuPopup> bar = {
+      {"&Файл",
+       {{101, "&New..."}, {102, "&Open..."}, {103, "&Save..."}, {0, ""}, {104, "E&xit"}}},
+      {"&Руководство пользователя",
+       {{302, "Об этой программе"},
+        {303, "О САПР \"Зарница\""},
+        {0, ""},
+        {301, "Работа с программой"},
+        {305, "Краткая инструкция"},
+        {0, ""},
+        {304, "Руководство пользователя"}}},
+  };
+  return bar;
+}
+
+namespace {
+// A help screen, then the whole window again: the screen drew over the picture. Inside a
+// running repaint the repaint stays pending and the pump runs it once that one has ended.
+void HelpCommand(void (*hook)()) {
+  hook();
+  RequestRepaint();
+  RunPendingRepaint();
+}
+
+// Splits the chosen path and gives the hook directory and name: the typed extension is
+// dropped, the hook adds the native one.
+std::string WithoutExtension(const std::string& path) {
+  std::string dir, name, ext;
+  SplitFileName(path, dir, name, ext);
+  return dir + name;
+}
+
+bool Readable(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
+// The page shown instead of the manual when its file is missing.
+void ShowManualMissing(const std::string& path) {
+  const int oldMode = TextMode;
+  TextMode = 2;  // the path's separators are characters here
+  ShowMessage(0, Cp866("  Не найден файл ") + Cp866(path));
+  TextMode = oldMode;
+  ShowMessage(1, Cp866(" Нажмите любую клавишу"));
+  GraphicsDriver.ReadKeyByte();
+}
+}  // namespace
+
+void WindowCommand(int command) {
+  switch (command) {
+    case 101: NewCommand(); break;
+    case 102: OpenCommand(); break;
+    case 103: SaveCommand(); break;
+    case 104: WindowBackend.PostClose(); break;
+    case 301: HelpCommand(WorkingWithProgramHook); break;
+    case 302: HelpCommand(AboutProgramHook); break;
+    case 303: HelpCommand(AboutSystemHook); break;
+    case 304: HelpCommand(UserManualHook); break;
+    case 305: HelpCommand(QuickGuideHook); break;
+    default: break;  // not a command of the menu bar
+  }
+}
+
+void AskSaveDrawing() {
+  if (WindowBackend.AskYesNo("Edited", "Save file?")) SaveCommand();
+}
+
+bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
+  std::string chosen;
+  if (!WindowBackend.FileDialog(chosen, ext, forOpen) || chosen.empty()) return false;
+  path = chosen;
+  return true;
+}
+
+void NewCommand() {
+  AskSaveDrawing();
+  NewDrawingHook();
+}
+
+void OpenCommand() {
+  AskSaveDrawing();
+  std::string path;
+  if (!FileDialog(path, DialogExtension, true)) return;
+  NewDrawingHook();
+  OpenDrawingHook(WithoutExtension(path));
+}
+
+void SaveCommand() {
+  std::string path;
+  if (!FileDialog(path, DialogExtension, false)) return;
+  SaveDrawingHook(WithoutExtension(path));
+}
+
+void OpenManual(const std::string& fileName) {
+  const std::string dir = ProgramDirectory();
+  const std::string installed = dir + "docs/" + fileName;
+  for (const std::string& path : {installed, dir + fileName})
+    if (Readable(path)) {
+      WindowBackend.OpenUri(FileUri(path));  // the browser runs on its own
+      return;
+    }
+  ShowManualMissing(installed);
+}
+
+std::string DrawingFilterName(const std::string& ext) {
+  return "Drawing files (*." + ext + ")";
+}
+
+const char* const AllFilesFilterName = "All files (*.*)";
+
+std::string DrawingFilterPattern(const std::string& ext) {
+  std::string pattern = "*.";
+  for (char c : ext) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalpha(u) && u < 128)
+      pattern += std::string("[") + char(std::tolower(u)) + char(std::toupper(u)) + "]";
+    else if (c == '*' || c == '?' || c == '[' || c == ']')
+      pattern += std::string("[") + c + "]";
+    else
+      pattern += c;
+  }
+  return pattern;
+}
+
+bool AppendDefaultExtension(std::string& path, const std::string& ext) {
+  if (ext.empty() || path.empty() || path.back() == '/') return false;
+  const size_t slash = path.find_last_of('/');
+  const size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (path.find('.', start) != std::string::npos) return false;
+  path += "." + ext;
+  return true;
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  std::string dir = exe.parent_path().string();
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+std::string FileUri(const std::string& absolutePath) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (char c : absolutePath) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 128) uri += c;
+    else if (c == '/' || c == '-' || c == '.' || c == '_' || c == '~') uri += c;
+    else uri += std::string("%") + hex[u >> 4] + hex[u & 15];
+  }
+  return uri;
+}

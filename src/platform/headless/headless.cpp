@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
+#include "platform/window_menu.h"
 
 namespace {
 HeadlessOptions Options;
@@ -119,27 +122,50 @@ bool AskYesNo(const std::string&, const std::string&) {
   return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r";
 }
 
-// The text typed up to {Enter} is the chosen path; {Esc} cancels.
-bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
-  std::string typed;
+// The text typed up to {Enter}; false for {Esc} or the script used up.
+bool ReadTypedPath(std::string& typed) {
+  typed.clear();
   while (true) {
     if (NextItem >= Options.script.size()) EndRun();
     const ScriptItem& item = Options.script[NextItem++];
-    if (item.bytes == "\r") break;
+    if (item.bytes == "\r") return true;
     if (item.bytes == "\x1b") return false;
-    if (item.bytes == "\b" && !typed.empty()) typed.pop_back();
-    else if (item.kind == ScriptItem::Key) typed += item.text;
+    if (item.bytes == "\b") {  // one character back, however many bytes it has
+      while (!typed.empty() && (static_cast<unsigned char>(typed.back()) & 0xC0) == 0x80)
+        typed.pop_back();
+      if (!typed.empty()) typed.pop_back();
+    } else if (item.kind == ScriptItem::Key) {
+      typed += item.text;
+    }
   }
-  if (typed.empty()) return false;
-  std::string dir, name, typedExt;
-  SplitFileName(typed, dir, name, typedExt);
-  if (typedExt == "." && !ext.empty()) typed += "." + ext;
-  if (forOpen) {
-    if (FILE* f = std::fopen(typed.c_str(), "rb")) std::fclose(f);
-    else return false;  // the file must exist
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// The text typed up to {Enter} is the chosen path, with the default extension when it has
+// none; {Esc} cancels. As in the window's dialogs, an empty name or a missing file to open
+// keeps the dialog open, and Save asks before replacing a file (the next key answers; No
+// returns to the dialog for another name).
+bool ScriptFileDialog(std::string& path, const std::string& ext, bool forOpen) {
+  std::string typed;
+  while (ReadTypedPath(typed)) {
+    if (typed.empty()) continue;  // the dialog stays open
+    std::string withExt = typed;
+    AppendDefaultExtension(withExt, ext);
+    if (forOpen) {
+      if (Exists(typed)) withExt = typed;  // a name as it stands wins over the appended one
+      if (!Exists(withExt)) continue;      // the file must exist
+    } else if (Exists(withExt) &&
+               !AskYesNo("Confirm Save As", withExt + " already exists.\nDo you want to replace it?")) {
+      continue;
+    }
+    path = withExt;
+    return true;
   }
-  path = typed;
-  return true;
+  return false;
 }
 
 bool OpenUri(const std::string& uri) {
@@ -159,7 +185,7 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
   DelayFactor = 0;  // waits are kept in order but take no time
   WindowBackend = {"headless",     CreateWindowNoOp, Pump,       Idle,     Width,
                    Height,         Destroy,          GetScreenMouse, SetScreenMouse,
-                   ClientOrigin,   PointerVisible,   AskYesNo,   FileDialog, OpenUri,
+                   ClientOrigin,   PointerVisible,   AskYesNo,   ScriptFileDialog, OpenUri,
                    PostClose};
 }
 

@@ -1,0 +1,43 @@
+// The window's menu bar (its popups and command numbers), the file commands behind it, the
+// file dialogs' rules and the launch of the user's manual.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One entry of a popup: a command number and its text (UTF-8, "&" before the access letter);
+// command 0 is a separator.
+struct WindowMenuItem {
+  int command;
+  const char* text;
+};
+struct WindowMenuPopup {
+  const char* text;
+  std::vector<WindowMenuItem> items;
+};
+// The menu bar in its order: "&Файл" and "&Руководство пользователя".
+const std::vector<WindowMenuPopup>& WindowMenuBar();
+
+// "Save file?" (caption "Edited"); Yes runs SaveCommand.
+void AskSaveDrawing();
+// The platform's Open (forOpen) or Save dialog for files of extension ext (without the dot);
+// true when a file was chosen, its full path (file-system encoding) then in path.
+bool FileDialog(std::string& path, const std::string& ext, bool forOpen);
+void NewCommand();
+void OpenCommand();
+void SaveCommand();
+// Opens fileName of the program's directory (its docs/ folder first) in the user's browser;
+// shows the "not found" page when there is no such file.
+void OpenManual(const std::string& fileName);
+
+// Rules shared by the dialogs of every backend.
+std::string DrawingFilterName(const std::string& ext);  // "Drawing files (*.SRZ)"
+extern const char* const AllFilesFilterName;             // "All files (*.*)"
+std::string DrawingFilterPattern(const std::string& ext);  // "*.[sS][rR][zZ]": any letter case
+// Appends "." + ext when the file name (after its directory) has no dot; true when it did.
+bool AppendDefaultExtension(std::string& path, const std::string& ext);
+
+// The directory of the running program, with a trailing '/'; empty when unknown.
+std::string ProgramDirectory();
+// A file:// URI of an absolute path, every byte outside the unreserved set percent-encoded.
+std::string FileUri(const std::string& absolutePath);
