@@ -50,14 +50,14 @@ std::string SystemFileName(const std::string& cp866Path) {
   return ascii ? cp866Path : Utf8FromCp866(cp866Path);
 }
 
-bool FileExists(const std::string& cp866Path) {
+bool FileExists(const std::string& path) {
   struct stat st;
-  return stat(SystemFileName(cp866Path).c_str(), &st) == 0;
+  return stat(path.c_str(), &st) == 0;
 }
 
 bool CreateOutputFile(const std::string& path, OutputFile& f) {
   f = OutputFile{};
-  f.Path = SystemFileName(path);
+  f.Path = path;
   if (f.Path.empty() || f.Path.back() == '/') {
     errno = EISDIR;
     return false;
@@ -121,8 +121,7 @@ void AbandonOutputFile(OutputFile& f) {
   f.TempPath.clear();
 }
 
-std::string ResolveReadPath(const std::string& cp866Path) {
-  std::string path = SystemFileName(cp866Path);
+std::string ResolveReadPath(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return path;
   std::string dir = DirectoryOf(path), base = BaseOf(path);
@@ -141,9 +140,9 @@ std::string ResolveReadPath(const std::string& cp866Path) {
   return found.empty() ? path : found;
 }
 
-std::FILE* OpenInputFile(const std::string& cp866Path) {
-  std::string path = ResolveReadPath(cp866Path);
+std::FILE* OpenInputFile(const std::string& path) {
+  std::string resolved = ResolveReadPath(path);
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-  return std::fopen(path.c_str(), "rb");
+  if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+  return std::fopen(resolved.c_str(), "rb");
 }

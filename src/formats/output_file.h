@@ -15,8 +15,8 @@ struct OutputFile {
   bool Failed = false;
 };
 
-// Creates a temporary file in the directory of path (the path in code page 866 is converted
-// for the file system). False when it cannot be created; errno tells why.
+// Creates a temporary file in the directory of path (a file system name, see SystemFileName).
+// False when it cannot be created; errno tells why.
 bool CreateOutputFile(const std::string& path, OutputFile& f);
 // Uses an open stream as the output file (tests: a stream on /dev/full).
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
@@ -34,11 +34,12 @@ void AbandonOutputFile(OutputFile& f);
 
 // The file system's name for a framework (code page 866) file name.
 std::string SystemFileName(const std::string& cp866Path);
-// Whether a file of that framework name exists (exact name).
-bool FileExists(const std::string& cp866Path);
+// Whether a file of that file system name exists (exact name).
+bool FileExists(const std::string& path);
 // The file system name to open for reading: the name itself when it exists, otherwise a file
 // in the same directory whose name differs only in the case of Latin letters (names listed by
-// the file browser are in capitals). The exact name when nothing matches.
-std::string ResolveReadPath(const std::string& cp866Path);
-// Opens a framework file name for reading in binary mode through ResolveReadPath.
-std::FILE* OpenInputFile(const std::string& cp866Path);
+// the file browser are in capitals). The name itself when nothing matches.
+std::string ResolveReadPath(const std::string& path);
+// Opens a file system name for reading in binary mode through ResolveReadPath; nullptr when it
+// cannot be opened (or is a directory).
+std::FILE* OpenInputFile(const std::string& path);

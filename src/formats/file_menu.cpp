@@ -1,0 +1,348 @@
+// The file menu with its output and import sub-menus, and the drawing file's writer and reader.
+#include "formats/file_menu.h"
+
+#include <cstring>
+
+#include "console/console_text.h"
+#include "console/edit.h"
+#include "console/encoding.h"
+#include "console/listing.h"
+#include "console/named_hooks.h"
+#include "formats/dxf.h"
+#include "formats/file_browser.h"
+#include "formats/geo_tre.h"
+#include "formats/hpgl.h"
+#include "formats/ugf.h"
+#include "model/pen_path.h"
+#include "model/traversal.h"
+#include "platform/driver.h"
+#include "print/print.h"
+#include "view/projection.h"
+#include "view/redraw.h"
+
+std::string CurrentFileName;
+std::string FileComment;
+std::string NativeExtension = ".SGA";
+
+namespace {
+constexpr MenuKey CtrlP = 16;
+
+void WriteListing(std::FILE* file, std::string& comment) { WriteInputData(file, comment); }
+bool ReadListing(std::FILE* file, std::string& comment, const std::string& name) {
+  return ReadInputData(file, comment, name);
+}
+void NothingAfter(const std::string&) {}
+void NoBmpInput(MenuKey&) {}
+}  // namespace
+
+void (*NativeWriteHook)(std::FILE*, std::string&) = WriteListing;
+bool (*NativeReadHook)(std::FILE*, std::string&, const std::string&) = ReadListing;
+void (*AfterSaveHook)(const std::string&) = NothingAfter;
+void (*AfterLoadHook)(const std::string&) = NothingAfter;
+void (*PrintHook)(MenuKey&) = PrintDrawing;
+ExportProc ExportUgf = WriteUgf, ExportGeo = WriteGeo, ExportTre = WriteTre, ExportPlt = WritePlt,
+           ExportSga = ExportNotInThisVersion;
+ImportProc ImportSgb = ImportNotInThisVersion, ImportUgf = ImportNotInThisVersion,
+           ImportGeo = ImportNotInThisVersion, ImportDxf = ImportNotInThisVersion,
+           ImportSga = ImportNotInThisVersion;
+void (*BmpInputHook)(MenuKey&) = NoBmpInput;
+
+bool ExportNotInThisVersion(OutputFile&, std::string&) {
+  NotInThisVersion();
+  return false;
+}
+
+void ImportNotInThisVersion(std::FILE*, std::string&) { NotInThisVersion(); }
+
+namespace {
+// A file error: message line 0 names the file; the user reads it before going on.
+void ReportFileError(const char* what, const std::string& path) {
+  ShowMessage(0, Cp866(what) + path);
+  GraphicsDriver.ReadKeyByte();
+}
+
+void ReportCreateError(const std::string& path) {
+  ReportFileError("Не удалось создать файл ", path);
+}
+void ReportWriteError(const std::string& path) { ReportFileError("Ошибка записи файла ", path); }
+
+// Writes the drawing file under its file system name; display is its name on the screen.
+void WriteNativeFile(const std::string& systemPath, const std::string& display,
+                     std::string& comment) {
+  OutputFile f;
+  if (!CreateOutputFile(systemPath, f)) {
+    ReportCreateError(display);
+    return;
+  }
+  NativeWriteHook(f.Stream, comment);
+  if (!FinishOutputFile(f)) ReportWriteError(display);
+}
+
+void ReadNativeFile(const std::string& systemPath, const std::string& display,
+                    const std::string& name, std::string& comment) {
+  ShowMessage(0, display);
+  std::FILE* file = OpenInputFile(systemPath);
+  if (!file) {
+    ReportFileError("Не удалось открыть файл ", display);
+    return;
+  }
+  const bool read = NativeReadHook(file, comment, display);
+  std::fclose(file);
+  if (read) AfterLoadHook(name);
+  Redraw();
+}
+
+bool AnsweredYes(MenuKey key) { return key == 'Y' || key == 'y'; }
+
+void ShowFileMenu() {
+  SetMenuItem(0, Cp866("Файл/выход -") + CurrentFileName + ";File/Exit");
+  SetMenuItem(1, Cp866("Вывод в файл;Output to file"));
+  SetMenuItem(2, Cp866("Ввод из файла;Input from file"));
+  SetMenuItem(3, Cp866("Выход    (Ctrl-Z);Exit   (Ctrl-Z)"));
+  SetMenuItem(4, Cp866("Другой файл;Another file"));
+  SetMenuItem(5, Cp866("Принтер/Экспорт;Printer/Export"));
+  SetMenuItem(6, Cp866("Ввод файла .BMP;Input file .BMP"));
+  SetMenuItem(7, Cp866("Импорт;Import"));
+}
+
+// Item 1: the drawing file under a name the user gives, after the overwrite question.
+void OutputItem() {
+  for (;;) {
+    KeyboardLayout = 0;
+    EditText(Cp866("Вывод в файл :;Output to file"), CurrentFileName);
+    if (CurrentFileName.empty()) return;
+    const std::string path = CurrentFileName + NativeExtension;
+    if (FileExists(SystemFileName(path))) {
+      MenuKey answer = 0;
+      AskOverwrite(path, answer);
+      if (!AnsweredYes(answer)) continue;
+    }
+    KeyboardLayout = 1;
+    EditText(Cp866("Заголовок файла ;Comment"), FileComment);
+    KeyboardLayout = 0;
+    WriteDrawingFile(CurrentFileName, FileComment);
+    return;
+  }
+}
+
+// Item 2: a drawing file chosen in the browser.
+void InputItem() {
+  CurrentFileName.clear();
+  ChooseFile(1, "*" + NativeExtension, CurrentFileName);
+  if (!CurrentFileName.empty()) ReadDrawingFile(CurrentFileName, FileComment);
+}
+
+// Item 4: save the current file if wanted, then choose another one. False after Esc.
+bool AnotherFileItem() {
+  ShowMessage(0, Cp866("Вызов другого файла. Сохранить файл (Y/N) ?;"
+                       "Load new file. Save old file? (Y/N)"));
+  const MenuKey answer = GraphicsDriver.ReadKeyByte();
+  if (answer == KeyEsc) return false;
+  if (AnsweredYes(answer)) {
+    KeyboardLayout = 0;
+    EditText(Cp866("Вывод в файл :;Output to file"), CurrentFileName);
+    WriteDrawingFile(CurrentFileName, FileComment);
+  }
+  InitViewHook();
+  InputItem();
+  return true;
+}
+
+struct ExportFormat {
+  const char* prompt;
+  const char* extension;
+  ExportProc* operation;  // nullptr: the DXF writer, which is called directly
+};
+
+const ExportFormat ExportFormats[] = {
+    {"Вывод в файл .UGF:;Output to file .UGF", ".UGF", &ExportUgf},
+    {"Вывод координат X,Y,Z в файл (.GEO) :;Output to file .GEO", ".GEO", &ExportGeo},
+    {"Вывод в файл .DXF:;Output to file .DXF", ".DXF", nullptr},
+    {"Вывод в файл .SGA:", ".SGA", &ExportSga},
+    {"Вывод в файл .TRE:", ".TRE", &ExportTre},
+    {"Вывод в файл .PLT:", ".PLT", &ExportPlt},
+};
+
+// One export: name, overwrite question, the file written beside its name and renamed over it
+// only when complete, the end message and a full redraw.
+void Export(const ExportFormat& format) {
+  std::string name;
+  KeyboardLayout = 0;
+  EditText(Cp866(format.prompt), name);
+  if (name.empty()) return;
+  const std::string path = name + format.extension;
+  const std::string systemPath = SystemFileName(path);
+  if (FileExists(systemPath)) {
+    MenuKey answer = 0;
+    AskOverwrite(path, answer);
+    if (!AnsweredYes(answer)) return;
+  }
+  OutputFile f;
+  if (!CreateOutputFile(systemPath, f)) {
+    ReportCreateError(path);
+    return;
+  }
+  std::string extra;
+  const bool written = format.operation ? (*format.operation)(f, extra) : WriteDxf(f, extra);
+  if (!written) {
+    AbandonOutputFile(f);
+    return;
+  }
+  if (FinishOutputFile(f)) OutputDone();
+  else ReportWriteError(path);
+  Redraw();
+}
+
+void ShowOutputMenu() {
+  SetMenuItem(0, Cp866("Графопостроитель;Printer/Export"));
+  SetMenuItem(1, Cp866("Вывод на принтер;Print"));
+  SetMenuItem(2, Cp866("Вывод в файл .UGF;To file .UGF"));
+  SetMenuItem(3, Cp866("Вывод в файл .GEO;To file .GEO"));
+  SetMenuItem(4, Cp866("Вывод в файл .DXF;To file .DXF"));
+  SetMenuItem(5, Cp866("Вывод в файл .SGA;To file .SGA"));
+  SetMenuItem(6, Cp866("Вывод в файл .TRE;To file .TRE"));
+  SetMenuItem(7, Cp866("Вывод в файл .PLT;To file .PLT"));
+}
+
+void ShowImportMenu() {
+  SetMenuItem(0, Cp866("Импорт;Import"));
+  SetMenuItem(1, Cp866("Ввод файла .SGB;From file .SGB"));
+  SetMenuItem(2, Cp866("Ввод файла .UGF;From file .UGF"));
+  SetMenuItem(3, Cp866("Ввод файла .GEO;From file .GEO"));
+  SetMenuItem(4, Cp866("Ввод файла .DXF;From file .DXF"));
+  SetMenuItem(5, Cp866("Ввод файла .SGA;From file .SGA"));
+}
+}  // namespace
+
+void WriteDrawingFile(const std::string& name, std::string& comment) {
+  const std::string path = name + NativeExtension;
+  WriteNativeFile(SystemFileName(path), path, comment);
+  AfterSaveHook(name);
+}
+
+void ReadDrawingFile(const std::string& name, std::string& comment) {
+  const std::string path = name + NativeExtension;
+  ReadNativeFile(SystemFileName(path), path, name, comment);
+}
+
+void SaveDrawingFromWindow(const std::string& path) {
+  const std::string systemPath = path + SystemFileName(NativeExtension);
+  WriteNativeFile(systemPath, Cp866(systemPath), FileComment);
+  AfterSaveHook(Cp866(path));
+}
+
+void OpenDrawingFromWindow(const std::string& path) {
+  const std::string systemPath = path + SystemFileName(NativeExtension);
+  ReadNativeFile(systemPath, Cp866(systemPath), Cp866(path), FileComment);
+}
+
+void OutputMenu(MenuKey& key) {
+  bool printAtOnce = key == CtrlP;
+  for (;;) {
+    if (!printAtOnce) {
+      ShowOutputMenu();
+      RunMenu(7, key);
+    }
+    printAtOnce = false;
+    if (key < 16) return;
+    if (key == CtrlP || key == '1') {
+      PrintHook(key);
+      if (IsCompleteOrRefuse(key)) continue;
+      return;
+    }
+    if (key < '2' || key > '7') return;
+    Export(ExportFormats[key - '2']);
+  }
+}
+
+void ImportMenu(MenuKey& key) {
+  static const char* const Extensions[] = {"SGB", "UGF", "GEO", "DXF", "SGA"};
+  ImportProc* const Hooks[] = {&ImportSgb, &ImportUgf, &ImportGeo, &ImportDxf, &ImportSga};
+  ShowImportMenu();
+  RunMenu(5, key);
+  if (key < '1' || key > '5') return;
+  const int item = key - '1';
+  std::string name;
+  ChooseFile(1, std::string("*.") + Extensions[item], name);
+  if (name.empty()) return;
+  const std::string path = name + "." + Extensions[item];
+  if (std::FILE* file = OpenInputFile(SystemFileName(path))) {
+    (*Hooks[item])(file, FileComment);
+    std::fclose(file);
+  } else {
+    ReportFileError("Не удалось открыть файл ", path);
+  }
+  if ((item == 0 || item == 3) && CurrentFileName.empty()) CurrentFileName = name;
+}
+
+void FileMenu(MenuKey& key) {
+  int item = 0;
+  if (key == KeyCtrlZ || key == KeyLeave) item = 3;
+  else if (key == CtrlP) item = 5;
+  for (;;) {
+    if (item == 0) {
+      ShowFileMenu();
+      RunMenu(7, key);
+      if (key == CtrlP || key == '5') item = 5;
+      else if (key == KeyCtrlZ || key == '3') item = 3;
+      else if (key == '1' || key == '2' || key == '4' || key == '6' || key == '7') item = key - '0';
+      else if (key == '9') continue;
+      else return;
+    }
+    const int chosen = item;
+    item = 0;
+    switch (chosen) {
+      case 1:
+        OutputItem();
+        break;
+      case 2:
+        InputItem();
+        break;
+      case 3: {
+        ShowMessage(0, Cp866("1 - Выводить в файл, 0 - Нет;1 - Output to file, 0 - No"));
+        const MenuKey answer = GraphicsDriver.ReadKeyByte();
+        if (answer == '1') item = 1;
+        if (answer == '0') {
+          key = KeyLeave;
+          return;
+        }
+        break;
+      }
+      case 4:
+        AnotherFileItem();
+        break;
+      case 5:
+      case 6:
+      case 7:
+        if (chosen == 5) OutputMenu(key);
+        else if (chosen == 6) BmpInputHook(key);
+        else ImportMenu(key);
+        if (!IsCompleteOrRefuse(key)) return;
+        break;
+    }
+  }
+}
+
+void InitFileMenu() {
+  InitPenPath();
+  InitFileBrowser();
+  CurrentFileName.clear();
+  FileComment.clear();
+  NativeExtension = ".SGA";
+  NativeWriteHook = WriteListing;
+  NativeReadHook = ReadListing;
+  AfterSaveHook = NothingAfter;
+  AfterLoadHook = NothingAfter;
+  PrintHook = PrintDrawing;
+  ExportUgf = WriteUgf;
+  ExportGeo = WriteGeo;
+  ExportTre = WriteTre;
+  ExportPlt = WritePlt;
+  ExportSga = ExportNotInThisVersion;
+  ImportSgb = ImportUgf = ImportGeo = ImportDxf = ImportSga = ImportNotInThisVersion;
+  BmpInputHook = NoBmpInput;
+  GeoOutput = GeoObject;
+  DxfOutput = WriteDxfObject;
+  TreOutput = TreObject;
+  HpglOutput = HpglObject;
+}

@@ -1,0 +1,56 @@
+// The file menu: the application's own drawing file, the exit question, another file, the
+// printer and export sub-menu, and the import sub-menu.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "console/menu.h"
+#include "formats/output_file.h"
+
+// Name (directory and name, no extension) of the application's drawing file; empty at start.
+extern std::string CurrentFileName;
+// Header comment of the drawing file, edited before each output.
+extern std::string FileComment;
+// Extension of the drawing file with its dot: ".SGA" by default, ".SRZ" in this program.
+extern std::string NativeExtension;
+
+// The drawing file's writer and reader (the input-data listing in write and read mode). The
+// reader gets the file's name for its messages and tells whether the file was read.
+extern void (*NativeWriteHook)(std::FILE* file, std::string& comment);
+extern bool (*NativeReadHook)(std::FILE* file, std::string& comment, const std::string& name);
+extern void (*AfterSaveHook)(const std::string& name);
+extern void (*AfterLoadHook)(const std::string& name);
+// The printer dialog and output.
+extern void (*PrintHook)(MenuKey& key);
+// Exports: each writes the whole file and returns whether it wrote it (false: the format is
+// not available, the file is dropped and nothing is reported as written).
+using ExportProc = bool (*)(OutputFile& file, std::string& extra);
+extern ExportProc ExportUgf, ExportGeo, ExportTre, ExportPlt, ExportSga;
+// Imports: each reads an open file.
+using ImportProc = void (*)(std::FILE* file, std::string& comment);
+extern ImportProc ImportSgb, ImportUgf, ImportGeo, ImportDxf, ImportSga;
+extern void (*BmpInputHook)(MenuKey& key);
+
+// Runs the file menu; on return key holds the key that ended it ('~': end the program).
+// Ctrl-Z or '~' on entry asks the exit question at once; Ctrl-P prints at once.
+void FileMenu(MenuKey& key);
+void OutputMenu(MenuKey& key);
+void ImportMenu(MenuKey& key);
+
+// Writes name + NativeExtension (code page 866 name); reads it and redraws.
+void WriteDrawingFile(const std::string& name, std::string& comment);
+void ReadDrawingFile(const std::string& name, std::string& comment);
+// The window menu's Save and Open: the same for a path without extension from a file dialog
+// (UTF-8, as the file system names it).
+void SaveDrawingFromWindow(const std::string& path);
+void OpenDrawingFromWindow(const std::string& path);
+
+// Defaults of the hooks that stand for what this program does not carry.
+bool ExportNotInThisVersion(OutputFile& file, std::string& extra);
+void ImportNotInThisVersion(std::FILE* file, std::string& comment);
+
+// Names, comment and hooks to their start values, the pen path's settings and the browser's
+// list; installs the pen path and the export writers in the drawing model's output modes (run
+// after the drawing model's own start-up). Can run again.
+void InitFileMenu();

@@ -1,0 +1,82 @@
+// The HPGL plotter file written from the pen path.
+#include "formats/hpgl.h"
+
+#include <cmath>
+
+#include "console/console_text.h"
+#include "console/named_hooks.h"
+#include "formats/number_text.h"
+#include "formats/ugf.h"
+#include "model/pen_path.h"
+#include "model/traversal.h"
+#include "platform/driver.h"
+#include "view/projection.h"
+
+float PlotScale = 1.0f;
+OutputFile* HpglFile = nullptr;
+
+namespace {
+long long Truncated(double v) {
+  if (!(std::fabs(v) < 9e18)) return v > 0 ? 9000000000000000000LL : v < 0 ? -9000000000000000000LL : 0;
+  return (long long)std::trunc(v);
+}
+
+void HpglLine(const std::string& s) {
+  if (HpglFile) WriteLine(*HpglFile, s);
+}
+}  // namespace
+
+long long PlotterX(float x) {
+  return Truncated((double(x) - double(ExtMinX)) / PlotterUnit * double(PlotScale));
+}
+
+long long PlotterY(float y) {
+  return Truncated((double(y) - double(ExtMinY)) / PlotterUnit * double(PlotScale));
+}
+
+std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
+  const std::string w = IntegerText(Truncated((double(x2) - double(x1)) / PlotterUnit));
+  const std::string h = IntegerText(Truncated((double(y2) - double(y1)) / PlotterUnit));
+  return "IN;IW0,0," + w + "," + h + ";IP0,0," + w + "," + h + ";SP1;";
+}
+
+void HpglPenPoint(float x, float y, int pen) {
+  const std::string xy = IntegerText(PlotterX(x)) + "," + IntegerText(PlotterY(y)) + ";";
+  int px = 0, py = 0;
+  ViewToPixel(x, y, px, py);
+  if (pen > 0) {
+    HpglLine("SP" + IntegerText(ExportColour) + ";");
+    HpglLine("PU " + xy);
+    GraphicsDriver.MoveTo(px, py);
+  } else if (pen == 0) {
+    HpglLine("PD " + xy);
+    GraphicsDriver.LineTo(px, py);
+  }
+}
+
+void HpglObject() {
+  PenPoint = HpglPenPoint;
+  PenPath();
+  PenPoint = UgfPenPoint;
+}
+
+bool WritePlt(OutputFile& f, std::string&) {
+  PenPoint = HpglPenPoint;
+  int result = 0;
+  PenSettings(result);  // a refused offset does not stop the file
+  PlotScale = 1.0f;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ObjectExtents(x1, y1, x2, y2);
+  HpglFile = &f;
+  HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
+  OutputMode = 7;
+  WID_RIS();
+  OutputMode = 0;
+  SetColour(15);
+  ExportColour = 15;
+  HpglLine("PU0,0;SP0;");
+  SetColour(15);
+  HpglFile = nullptr;
+  PenPoint = UgfPenPoint;
+  return true;
+}

@@ -1,0 +1,46 @@
+// The native plot file .UGF written from the pen path.
+#include "formats/ugf.h"
+
+#include "console/edit.h"
+#include "console/encoding.h"
+#include "console/named_hooks.h"
+#include "formats/number_text.h"
+#include "model/pen_path.h"
+#include "model/traversal.h"
+#include "platform/driver.h"
+#include "view/projection.h"
+
+OutputFile* UgfFile = nullptr;
+
+std::string UgfLine(float x, float y, int pen) {
+  return FixedText(x, 5, 2) + " " + FixedText(y, 5, 2) + " " + IntegerText(pen);
+}
+
+void WriteUgfPoint(float x, float y, int pen) {
+  if (UgfFile) WriteLine(*UgfFile, UgfLine(x, y, pen));
+}
+
+void UgfPenPoint(float x, float y, int pen) {
+  WriteUgfPoint(x, y, pen);
+  int px = 0, py = 0;
+  ViewToPixel(x, y, px, py);
+  if (pen > 0) GraphicsDriver.MoveTo(px, py);
+  else GraphicsDriver.LineTo(px, py);
+}
+
+bool WriteUgf(OutputFile& f, std::string&) {
+  PenPoint = UgfPenPoint;
+  int result = 0;
+  PenSettings(result);  // a refused offset does not stop the file
+  std::string title = "     X     Y  PenNo";
+  KeyboardLayout = 1;
+  EditText(Cp866("Заголовок файла "), title);
+  UgfFile = &f;
+  WriteLine(f, title);
+  OutputMode = 2;
+  WID_RIS();
+  OutputMode = 0;
+  WriteUgfPoint(0, 0, -1);
+  UgfFile = nullptr;
+  return true;
+}
