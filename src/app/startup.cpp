@@ -1,6 +1,19 @@
 // Start-up sequence, main loop and shutdown.
 #include "app/startup.h"
 
+#include "app/menus.h"
+#include "app/scheme.h"
+#include "console/edit.h"
+#include "console/encoding.h"
+#include "console/listing.h"
+#include "console/menu.h"
+#include "formats/file_menu.h"
+#include "help/help.h"
+#include "model/store.h"
+#include "model/table_lines.h"
+#include "platform/window_menu.h"
+#include "view/redraw.h"
+#include "view/view_control.h"
 #include "app/layout.h"
 #include "console/bilingual.h"
 #include "console/console_text.h"
@@ -9,6 +22,10 @@
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
+#include "model/traversal.h"
+#include "view/projection.h"
+#include "view/redraw.h"
+#include "view/raster.h"
 #include "view/stroke_font.h"
 #include "print/print.h"
 
@@ -17,15 +34,86 @@ void InitFramework() {
   InitFramebuffer();
   InitGraphicsDriver();
   InitBilingual(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout();
+  InitProjection(), InitRaster();
   InitStrokeFont();
+  InitDrawingModel(), InitRedraw();
   InitPrint();
+  InitListing(), InitEdit(), InitMenu(), InitViewControl();
+  InitFileMenu();
+}
+
+namespace {
+// The window title keeps its first five characters ("САПР ").
+void CutWindowTitle() {
+  std::string cut;
+  size_t i = 0;
+  for (int n = 0; n < 5 && i < WindowTitle.size(); ++n) AppendUtf8(cut, NextUtf8(WindowTitle, i));
+  WindowTitle = cut;
+}
+
+void OpenManualHook() { OpenManual(ManualFileName); }
+
+// New (and Open, before it reads): every input to its default, the results to match.
+void ResetInputsHook() {
+  ResetInputData();
+  Recalculate();
+}
+
+// A loaded file changes the inputs: the results follow before the picture is redrawn.
+// PENDING-FILE-MENU void RecalculateAfterLoad(const std::string&) { Recalculate(); }
+
+void RegisterApplicationHooks() {
+  WID_RIS = DrawLayoutScheme;
+  InputListingHook = ListInputData;
+// PENDING-HELP   AboutProgramHook = ShowAboutProgram;
+// PENDING-HELP   AboutSystemHook = ShowAboutSystem;
+// PENDING-HELP   WorkingWithProgramHook = ShowInterfaceGuide;
+// PENDING-HELP   QuickGuideHook = ShowQuickGuide;
+  UserManualHook = OpenManualHook;
+  NewDrawingHook = ResetInputsHook;
+// PENDING-FILE-MENU   OpenDrawingHook = OpenDrawingFromWindow;
+// PENDING-FILE-MENU   SaveDrawingHook = SaveDrawingFromWindow;
+// PENDING-FILE-MENU   AfterLoadHook = RecalculateAfterLoad;
+}
+
+void Shutdown() {
+  ReleaseStrokeFont();
+  ShutdownStore();
+  GraphicsDriver.CloseGraphics();
+}
+}  // namespace
+
+void FrameworkStart() {
+  FillGraphicsDriver();
+  ShadeBase = 26, ShadeLevels = 50, BandSize = 64;
+  CutWindowTitle();
+  CreateConsoleWindow();
+  DepthEnabled = 1;
+  InitView();
+  RepaintHook();
+  RepaintHook = RepaintAll;
+}
+
+void SetProgramNames() {
+  ManualFileName = "TT.HTM";
+  DialogExtension = "SRZ";
+  TableTextHeight = 4.0f;
+  ArrowsRotate = 0;
 }
 
 void RunProgram() {
-  FillGraphicsDriver();
-  CreateConsoleWindow();
-  GraphicsDriver.OpenGraphics();
-  while (GraphicsDriver.ReadKeyByte() != 27) {
-  }
-  GraphicsDriver.CloseGraphics();
+  RepaintHook = ShowSplash;
+  FrameworkStart();
+  FitView(-10, -10, 430, 310);
+  RegisterApplicationHooks();
+  SetProgramNames();
+// PENDING-FILE-MENU   NativeExtension = ("." + DialogExtension).substr(0, 4);
+  ResetInputData();
+  Redraw();
+  MenuKey key;
+  do {
+    key = KeyComplete;
+    MainMenu(key);
+  } while (key != KeyEsc && key != KeyLeave);
+  Shutdown();
 }

@@ -7,3 +7,8 @@ void InitFramework();
 
 // The start-up sequence, the main menu loop and the shutdown; does not return.
 void RunProgram();
+
+// The framework start-up: graphics table, shading, window, view, splash, repaint hook.
+void FrameworkStart();
+// The program's names: manual, dialog extension, table text height, arrow-key mode.
+void SetProgramNames();
