@@ -57,22 +57,32 @@ TEST_F(SplashTest, BannerRowsAreBlockLettersOfAbout80Columns) {
 }
 
 // Every 'O' of the banner is a filled cell w wide and 2h high below its row's baseline;
-// every blank stays empty.
+// every blank stays empty. At 1024 x 768 the cells are 13 x 13 pixels.
 TEST_F(SplashTest, BannerCellsAreFilled) {
-  Start("");
-  Splash(Cp866(" Объекты "), 2.1f, 2004);
-  SaveScreenshot(TestOutputDir() + "/splash.png", 1024, 768);
-  const int w = int(std::nearbyint((DrawWindow.Width - 20) / 80.0));
-  const int h = int(std::nearbyint(GraphicsArea.AreaHeight / 50.0));
-  ASSERT_EQ(w, 13);
-  ASSERT_EQ(h, 13);
-  const int ox = Border, oy = Border;  // the drawing window's viewport inside its border
-  for (int r = 0; r < 9; ++r) {
-    const int baseline = 2 * h * (6 + r);
-    for (int c = 0; SplashBanner[r][c]; ++c) {
-      const int x = ox + c * w + w / 2, y = oy + baseline + h;
-      const bool filled = SplashBanner[r][c] == 'O';
-      EXPECT_EQ(ShadowAt(x, y) == Palette[15], filled) << "row " << r << " column " << c;
+  const struct {
+    int width, height;
+  } sizes[] = {{1024, 768}, {1920, 1080}, {640, 480}};
+  const std::string dir = TestOutputDir();
+  for (const auto& size : sizes) {
+    Start("", size.width, size.height);
+    Splash(Cp866(" Объекты "), 2.1f, 2004);
+    SaveScreenshot(dir + "/splash" + std::to_string(size.width) + ".png", size.width,
+                   size.height);
+    const int w = int(std::nearbyint((DrawWindow.Width - 20) / 80.0));
+    const int h = int(std::nearbyint(GraphicsArea.AreaHeight / 50.0));
+    if (size.width == 1024) {
+      EXPECT_EQ(w, 13);
+      EXPECT_EQ(h, 13);
+    }
+    const int ox = Border, oy = Border;  // the drawing window's viewport inside its border
+    for (int r = 0; r < 9; ++r) {
+      const int baseline = 2 * h * (6 + r);
+      for (int c = 0; SplashBanner[r][c]; ++c) {
+        const int x = ox + c * w + w / 2, y = oy + baseline + h;
+        const bool filled = SplashBanner[r][c] == 'O';
+        ASSERT_EQ(ShadowAt(x, y) == Palette[15], filled)
+            << size.width << ": row " << r << " column " << c;
+      }
     }
   }
 }
