@@ -122,7 +122,7 @@ void MainMenu(MenuKey& key) {
     SetMenuItem(3, Cp866("Круглые детали"));
     RunMenu(3, key);
     if (key == '1') {
-      // PENDING-FILE-MENU FileMenu(key);
+      FileMenu(key);
       Recalculate();
       Maximise();
       if (key == KeyLeave) return;

@@ -60,7 +60,7 @@ void ResetInputsHook() {
 }
 
 // A loaded file changes the inputs: the results follow before the picture is redrawn.
-// PENDING-FILE-MENU void RecalculateAfterLoad(const std::string&) { Recalculate(); }
+void RecalculateAfterLoad(const std::string&) { Recalculate(); }
 
 void RegisterApplicationHooks() {
   WID_RIS = DrawLayoutScheme;
@@ -71,9 +71,9 @@ void RegisterApplicationHooks() {
 // PENDING-HELP   QuickGuideHook = ShowQuickGuide;
   UserManualHook = OpenManualHook;
   NewDrawingHook = ResetInputsHook;
-// PENDING-FILE-MENU   OpenDrawingHook = OpenDrawingFromWindow;
-// PENDING-FILE-MENU   SaveDrawingHook = SaveDrawingFromWindow;
-// PENDING-FILE-MENU   AfterLoadHook = RecalculateAfterLoad;
+  OpenDrawingHook = OpenDrawingFromWindow;
+  SaveDrawingHook = SaveDrawingFromWindow;
+  AfterLoadHook = RecalculateAfterLoad;
 }
 
 void Shutdown() {
@@ -107,7 +107,7 @@ void RunProgram() {
   FitView(-10, -10, 430, 310);
   RegisterApplicationHooks();
   SetProgramNames();
-// PENDING-FILE-MENU   NativeExtension = ("." + DialogExtension).substr(0, 4);
+  NativeExtension = ("." + DialogExtension).substr(0, 4);
   ResetInputData();
   Redraw();
   MenuKey key;
