@@ -66,6 +66,11 @@ struct Diacritic {
   int x[3], y[3];
 };
 
+// A NUL byte in the text is no letter (strchr would match the terminator).
+bool IsOneOf(const char* letters, int c) {
+  return c > 0 && std::strchr(letters, c) != nullptr;
+}
+
 const Diacritic& DiacriticFor(int next) {
   static const Diacritic ogonek{3, {20, 20, 30}, {0, -20, -20}};
   static const Diacritic acute{2, {20, 30}, {55, 70}};
@@ -74,10 +79,9 @@ const Diacritic& DiacriticFor(int next) {
   static const Diacritic dot{2, {20, 20}, {70, 71}};
   static const Diacritic capitalDot{2, {30, 30}, {75, 76}};
   static const Diacritic unknown{2, {0, 50}, {0, 70}};
-  if (next < 0) return unknown;
-  if (std::strchr("AEae", next)) return ogonek;
-  if (std::strchr("cnos", next)) return acute;
-  if (std::strchr("CNOS", next)) return capitalAcute;
+  if (IsOneOf("AEae", next)) return ogonek;
+  if (IsOneOf("cnos", next)) return acute;
+  if (IsOneOf("CNOS", next)) return capitalAcute;
   if (next == 'L' || next == 'l') return stroke;
   if (next == 'z') return dot;
   if (next == 'Z') return capitalDot;

@@ -6,9 +6,11 @@
 // have y = -1 (its byte 255 would read as the start of a character).
 //
 // Metrics: capitals and digits 0..70 high and 10..50 wide; lower case 50 high (ascenders 70,
-// descenders -20) and mostly 10..40 wide. Key points sit on a 10-unit grid so that at 7 pixels
-// per cell every stroke lands on whole pixels; chamfered corners keep the 40-pixel size
-// rounded.
+// descenders -20) and mostly 10..40 wide; marks above capitals reach 90. Key points sit on a
+// 10-unit grid, one pixel at the smallest console size (7 pixels per cell). Dots and short
+// ticks are 10 units long: shorter ones round to a single pixel, which a line does not draw.
+// Narrow shapes keep one tell-tale pixel at 7 pixels (the waist of 8, the dip of M, the hook of
+// л, the two storeys of a); chamfered corners keep the large sizes rounded.
 #include <cstdint>
 
 #include "view/stroke_font.h"
@@ -25,15 +27,15 @@
 #define CAP_E M(50, 70), L(10, 70), L(10, 0), L(50, 0), M(10, 35), L(40, 35)
 #define CAP_H M(10, 0), L(10, 70), M(50, 0), L(50, 70), M(10, 35), L(50, 35)
 #define CAP_K M(10, 0), L(10, 70), M(50, 70), L(10, 25), M(25, 40), L(50, 0)
-#define CAP_M M(10, 0), L(10, 70), L(30, 35), L(50, 70), L(50, 0)
+#define CAP_M M(10, 0), L(10, 70), L(30, 25), L(50, 70), L(50, 0)
 #define CAP_O M(10, 20), L(10, 50), L(25, 70), L(35, 70), L(50, 50), L(50, 20), L(35, 0), \
               L(25, 0), L(10, 20)
 #define CAP_P M(10, 0), L(10, 70), L(40, 70), L(50, 60), L(50, 45), L(40, 35), L(10, 35)
 #define CAP_T M(10, 70), L(50, 70), M(30, 70), L(30, 0)
 #define CAP_X M(10, 0), L(50, 70), M(10, 70), L(50, 0)
 
-#define LOW_A M(40, 50), L(40, 0), M(40, 10), L(30, 0), L(20, 0), L(10, 10), L(10, 40), \
-              L(20, 50), L(30, 50), L(40, 40)
+#define LOW_A M(15, 50), L(35, 50), L(40, 40), L(40, 0), M(40, 30), L(20, 30), L(10, 20), \
+              L(10, 10), L(20, 0), L(40, 0)
 #define LOW_C M(40, 40), L(30, 50), L(20, 50), L(10, 40), L(10, 10), L(20, 0), L(30, 0), L(40, 10)
 #define LOW_E M(10, 25), L(40, 25), L(40, 40), L(30, 50), L(20, 50), L(10, 40), L(10, 10), \
               L(20, 0), L(40, 0)
@@ -71,8 +73,8 @@ const uint8_t BuiltInFontTable[] = {
     CH('6'), M(45, 70), L(25, 70), L(10, 50), L(10, 10), L(20, 0), L(40, 0), L(50, 10), L(50, 30),
              L(40, 40), L(10, 40),
     CH('7'), M(10, 70), L(50, 70), L(20, 0),
-    CH('8'), M(20, 40), L(10, 50), L(10, 60), L(20, 70), L(40, 70), L(50, 60), L(50, 50), L(40, 40),
-             L(20, 40), L(10, 30), L(10, 10), L(20, 0), L(40, 0), L(50, 10), L(50, 30), L(40, 40),
+    CH('8'), M(25, 40), L(10, 50), L(10, 60), L(20, 70), L(40, 70), L(50, 60), L(50, 50), L(35, 40),
+             L(25, 40), L(10, 30), L(10, 10), L(20, 0), L(40, 0), L(50, 10), L(50, 30), L(35, 40),
     CH('9'), M(50, 40), L(20, 40), L(10, 50), L(10, 60), L(20, 70), L(40, 70), L(50, 60), L(50, 20),
              L(35, 0), L(15, 0),
 
@@ -95,7 +97,7 @@ const uint8_t BuiltInFontTable[] = {
     CH(0xA9) /* й */, M(10, 50), L(10, 0), L(40, 50), L(40, 0), M(15, 70), L(20, 60), L(30, 60),
                       L(35, 70),
     CH(0xAA) /* к */, M(10, 50), L(10, 0), M(40, 50), L(10, 20), M(20, 30), L(40, 0),
-    CH(0xAB) /* л */, M(10, 0), L(20, 50), L(40, 50), L(40, 0),
+    CH(0xAB) /* л */, M(5, 0), L(15, 10), L(20, 50), L(40, 50), L(40, 0),
     CH(0xAC) /* м */, M(10, 0), L(10, 50), L(30, 20), L(50, 50), L(50, 0),
     CH(0xAD) /* н */, M(10, 0), L(10, 50), M(40, 0), L(40, 50), M(10, 25), L(40, 25),
     CH(0xAE) /* о */, LOW_O,
@@ -109,8 +111,8 @@ const uint8_t BuiltInFontTable[] = {
     CH(0xE5) /* х */, LOW_X,
     CH(0xE6) /* ц */, M(10, 50), L(10, 0), L(45, 0), L(45, -15), M(40, 0), L(40, 50),
     CH(0xE7) /* ч */, M(10, 50), L(10, 30), L(20, 20), L(40, 20), M(40, 50), L(40, 0),
-    CH(0xE8) /* ш */, M(10, 50), L(10, 0), L(50, 0), L(50, 50), M(30, 0), L(30, 50),
-    CH(0xE9) /* щ */, M(10, 50), L(10, 0), L(55, 0), L(55, -15), M(50, 0), L(50, 50), M(30, 0),
+    CH(0xE8) /* ш */, M(5, 50), L(5, 0), L(55, 0), L(55, 50), M(30, 0), L(30, 50),
+    CH(0xE9) /* щ */, M(5, 50), L(5, 0), L(60, 0), L(60, -15), M(55, 0), L(55, 50), M(30, 0),
                       L(30, 50),
     CH(0xEA) /* ъ */, M(5, 50), L(15, 50), L(15, 0), L(35, 0), L(45, 10), L(45, 20), L(35, 30),
                       L(15, 30),
@@ -156,8 +158,8 @@ const uint8_t BuiltInFontTable[] = {
     CH(0x95) /* Х */, CAP_X,
     CH(0x96) /* Ц */, M(10, 70), L(10, 0), L(55, 0), L(55, -15), M(50, 0), L(50, 70),
     CH(0x97) /* Ч */, M(10, 70), L(10, 45), L(20, 35), L(50, 35), M(50, 70), L(50, 0),
-    CH(0x98) /* Ш */, M(10, 70), L(10, 0), L(50, 0), L(50, 70), M(30, 0), L(30, 70),
-    CH(0x99) /* Щ */, M(10, 70), L(10, 0), L(55, 0), L(55, -15), M(50, 0), L(50, 70), M(30, 0),
+    CH(0x98) /* Ш */, M(5, 70), L(5, 0), L(55, 0), L(55, 70), M(30, 0), L(30, 70),
+    CH(0x99) /* Щ */, M(5, 70), L(5, 0), L(60, 0), L(60, -15), M(55, 0), L(55, 70), M(30, 0),
                       L(30, 70),
     CH(0x9A) /* Ъ */, M(5, 70), L(15, 70), L(15, 0), L(45, 0), L(55, 10), L(55, 30), L(45, 40),
                       L(15, 40),

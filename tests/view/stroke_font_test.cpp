@@ -216,6 +216,7 @@ TEST_F(StrokeFontTest, TildePutsTheMarkOfTheNextLetterOnItsCell) {
       {"~Z", Glyph({{1, 30, 75}, {0, 30, 76}})},
       {"~b", Glyph({{1, 0, 0}, {0, 50, 70}})},
       {"~", Glyph({{1, 0, 0}, {0, 50, 70}})},
+      {std::string("~\0", 2), Glyph({{1, 0, 0}, {0, 50, 70}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -355,9 +356,9 @@ TEST_F(StrokeFontTest, GlyphSheetForReading) {
   // 40 pixels high on a 40-pixel pitch.
   TextMode = 2;
   for (size_t row = 0; row * 25 < all.size(); ++row)
-    DrawPixelText(all.substr(row * 25, 25), 10, 230 + 58 * static_cast<int>(row), 40, 40);
+    DrawPixelText(all.substr(row * 25, 25), 10, 230 + 64 * static_cast<int>(row), 40, 40);
   TextMode = 0;
-  DrawPixelText(Cp866("Ёлка, й: 3/4 @ 5% ~L~od~z x\\2\\ m|3|"), 10, 230 + 58 * 7, 40, 30);
+  DrawPixelText(Cp866("Ёлка, й: 3/4 @ 5% ~L~od~z x\\2\\ m|3|"), 10, 230 + 64 * 7, 40, 30);
   std::string path = TestOutputDir() + "/glyphs.png";
   ASSERT_TRUE(SaveScreenshot(path, W, H)) << path;
   std::printf("glyph sheet: %s\n", path.c_str());
