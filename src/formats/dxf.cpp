@@ -156,7 +156,9 @@ void WriteDxfObject() {
     DxfElement(i);
   }
   for (int j = 1; j <= TextCount; ++j) DxfText(j);
-  SetColour(15);
+  // The picture often sets one colour for several objects: the next object must find it
+  // again, not the white that the file's end restores.
+  SetColour(ExportColour);
 }
 
 bool WriteDxf(OutputFile& f, std::string&) {
@@ -167,6 +169,7 @@ bool WriteDxf(OutputFile& f, std::string&) {
   OutputMode = 4;
   WID_RIS();
   OutputMode = 0;
+  SetColour(15);
   DxfGroup(0, "ENDSEC");
   DxfGroup(0, "EOF");
   DxfFile = nullptr;

@@ -82,7 +82,8 @@ void GeoObject() {
       }
     }
   }
-  SetColour(15);
+  // The next object of the picture keeps the colour the picture set (the file's end sets 15).
+  SetColour(ExportColour);
 }
 
 void TreQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {

@@ -58,6 +58,8 @@ void HpglObject() {
   PenPoint = HpglPenPoint;
   PenPath();
   PenPoint = UgfPenPoint;
+  // The pen path drew in pen 15; the next object of the picture keeps the picture's colour.
+  SetColour(ExportColour);
 }
 
 bool WritePlt(OutputFile& f, std::string&) {

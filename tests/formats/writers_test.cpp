@@ -19,6 +19,7 @@
 #include "model/pen_path.h"
 #include "model/store.h"
 #include "model/traversal.h"
+#include "platform/driver.h"
 #include "support/test_support.h"
 #include "view/projection.h"
 
@@ -349,5 +350,46 @@ TEST_F(WriterTest, WritersPutTheModeBackAndRestoreTheScreenColour) {
   Write(WriteGeo);
   EXPECT_EQ(OutputMode, 0);
   EXPECT_EQ(ExportColour, 15);
+}
+}  // namespace
+
+namespace {
+// Two objects after one colour change, as the layout scheme draws its parts.
+void TwoPartsInOneColour() {
+  SetColour(10);
+  for (float x : {0.0f, 20.0f}) {
+    BeginObject();
+    StartPolyline();
+    AddPoint(x, 0, 0), AddPoint(x + 10, 0, 0), AddPoint(x + 10, 5, 0);
+    EndObject();
+    OutputObject();
+  }
+}
+
+TEST_F(WriterTest, ObjectsSharingOneColourKeepItInTheDxf) {
+  Start("");
+  Picture = TwoPartsInOneColour;
+  auto lines = Write(WriteDxf);
+  std::vector<std::string> colours;
+  for (size_t i = 110; i + 1 < lines.size(); ++i)
+    if (lines[i] == "62") colours.push_back(lines[i + 1]);
+  EXPECT_THAT(colours, ElementsAre("10", "10"));
+}
+
+TEST_F(WriterTest, ObjectsSharingOneColourKeepItInTheGeo) {
+  Start("{Enter}");
+  Picture = TwoPartsInOneColour;
+  auto lines = Write(WriteGeo);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[1], "0.0000 0.0000 0.0000 10");
+  EXPECT_EQ(lines[4], "20.0000 0.0000 0.0000 10");
+}
+
+TEST_F(WriterTest, ObjectsSharingOneColourKeepItInTheHpglPenSelect) {
+  Start("{Enter}{Enter}");
+  Picture = TwoPartsInOneColour;
+  auto lines = Write(WritePlt);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "SP10;"), 2);
+  EXPECT_EQ(GraphicsDriver.GetColor(), 15);
 }
 }  // namespace
