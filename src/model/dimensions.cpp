@@ -10,8 +10,8 @@ float DimTextHeight = 5.0f;
 
 namespace {
 constexpr float ExtensionOvershoot = 2;
-constexpr float ShortDimension = 12;     // below this length the arrows point inward
-constexpr float ShortExtension = 8;      // and the line runs this far beyond both ends
+constexpr float ShortDimension = 12;  // below this length the arrows point inward
+constexpr float ShortExtension = 8;   // and the line runs this far beyond both ends
 constexpr float IntegralTolerance = 0.01f;
 constexpr float ShrunkShift = 0.1f;
 
@@ -47,9 +47,9 @@ std::string ValueText(float v, int kind, const std::string& text1, int text1Plac
 
 void InitDimensions() { DimTextHeight = 5.0f; }
 
-void AddDimension(const std::string& text1, const std::string& text2, float x1, float y1,
-                  float x2, float y2, float sa, float ca, float offset, float shift, float scale,
-                  float, float, int kind, int text1Place) {
+void AddDimension(const std::string& text1, const std::string& text2, float x1, float y1, float x2,
+                  float y2, float sa, float ca, float offset, float shift, float scale, float,
+                  float, int kind, int text1Place) {
   float h = DimTextHeight;
   if (scale == 0) scale = 1;
   const Pt b{ca, sa};   // direction of the dimension line

@@ -15,6 +15,6 @@ void InitDimensions();
 // kind: 0 plain, 1 prefix "@", 2 prefix "M", 3 and 4 radius (prefix "R"). text1Place: 1 value
 // then text1, 2 text1 then value, otherwise text1 unused. text2, when not empty, is written
 // below the line. reserved1 and reserved2 are not used.
-void AddDimension(const std::string& text1, const std::string& text2, float x1, float y1,
-                  float x2, float y2, float sa, float ca, float offset, float shift, float scale,
+void AddDimension(const std::string& text1, const std::string& text2, float x1, float y1, float x2,
+                  float y2, float sa, float ca, float offset, float shift, float scale,
                   float reserved1, float reserved2, int kind, int text1Place);

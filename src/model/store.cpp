@@ -38,11 +38,11 @@ namespace {
 // One overflow file. The paths live in fixed buffers so that the signal handler can remove
 // the files without touching the heap.
 struct OverflowFile {
-  const char* name;      // "BUF.TMP" or "BUFN.TMP"
-  const char* putTag;    // prefix of its messages when writing
-  const char* getTag;    // and when reading
+  const char* name;    // "BUF.TMP" or "BUFN.TMP"
+  const char* putTag;  // prefix of its messages when writing
+  const char* getTag;  // and when reading
   int fd = -1;
-  bool failed = false;   // an I/O error was reported; the file is no longer used
+  bool failed = false;  // an I/O error was reported; the file is no longer used
   char path[4096] = {};
 };
 

@@ -6,10 +6,10 @@
 #include <string>
 
 // Sizes of the in-memory tables (all tables are 1-based).
-constexpr int MemoryPoints = 2000;    // points 1..2000 in memory, the rest in BUF.TMP
-constexpr int MemoryElements = 500;   // entries 0..500 in memory, the rest in BUFN.TMP
-constexpr int MaxTexts = 124;         // texts of one object
-constexpr int MaxTextLength = 120;    // characters kept of a text
+constexpr int MemoryPoints = 2000;   // points 1..2000 in memory, the rest in BUF.TMP
+constexpr int MemoryElements = 500;  // entries 0..500 in memory, the rest in BUFN.TMP
+constexpr int MaxTexts = 124;        // texts of one object
+constexpr int MaxTextLength = 120;   // characters kept of a text
 
 // Element types.
 enum ElementType : int {
@@ -22,12 +22,12 @@ enum ElementType : int {
 
 // One text of the object: the string and three corners of its box.
 struct TextRecord {
-  std::string String;        // at most MaxTextLength characters, code page 866
-  float X1, Y1, Z1;          // start of the baseline (lower-left corner)
-  float X2, Y2, Z2;          // end of the baseline (lower-right corner)
-  float X3, Y3, Z3;          // upper-left corner
-  uint8_t TextStyle;         // character set handed to the stroke font, 0 or 1
-  uint8_t Colour;            // ObjectColour when the text was added; no output reads it
+  std::string String;  // at most MaxTextLength characters, code page 866
+  float X1, Y1, Z1;    // start of the baseline (lower-left corner)
+  float X2, Y2, Z2;    // end of the baseline (lower-right corner)
+  float X3, Y3, Z3;    // upper-left corner
+  uint8_t TextStyle;   // character set handed to the stroke font, 0 or 1
+  uint8_t Colour;      // ObjectColour when the text was added; no output reads it
 };
 
 // The point table: X, Y, Z of points 1..MemoryPoints (slot 0 carries no point).

@@ -88,8 +88,7 @@ void WidenByText(int j, float& x1, float& y1, float& x2, float& y2) {
 }
 }  // namespace
 
-void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, int y3,
-                 int style) {
+void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, int y3, int style) {
   void (*previous)(float, float, float, int) = StrokeTo;
   StrokeTo = PixelStrokeTo;
   StrokeText(s, Vec3{float(x1), float(y1), 0}, Vec3{float(x2), float(y2), 0},

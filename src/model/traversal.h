@@ -36,8 +36,7 @@ void NoObjectWriter();
 void DrawObject();
 // A text through the stroke font into the parallelogram of three pixel corners
 // (start and end of the baseline, upper-left corner), viewport pixels.
-void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, int y3,
-                 int style);
+void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, int y3, int style);
 
 // Widens the rectangle (x1, y1) lower-left, (x2, y2) upper-right by the current object.
 void AddObjectExtents(float& x1, float& y1, float& x2, float& y2);

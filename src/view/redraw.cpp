@@ -104,12 +104,9 @@ void AxesIcon(int cx, int cy, int lengthPx) {
 void PlaneAxesIcon(int cx, int cy, int lengthPx) {
   const float l = lengthPx * ViewState.ScaleX;
   const double(&a)[3][3] = WorkingPlane.PlaneAxes;
-  AxisArrow(cx, cy, ColourAxisX, float(l * a[0][0]), float(l * a[0][1]), float(l * a[0][2]),
-            "Xr");
-  AxisArrow(cx, cy, ColourAxisY, float(l * a[1][0]), float(l * a[1][1]), float(l * a[1][2]),
-            "Yr");
-  AxisArrow(cx, cy, ColourAxisZ, float(l * a[2][0]), float(l * a[2][1]), float(l * a[2][2]),
-            "Zr");
+  AxisArrow(cx, cy, ColourAxisX, float(l * a[0][0]), float(l * a[0][1]), float(l * a[0][2]), "Xr");
+  AxisArrow(cx, cy, ColourAxisY, float(l * a[1][0]), float(l * a[1][1]), float(l * a[1][2]), "Yr");
+  AxisArrow(cx, cy, ColourAxisZ, float(l * a[2][0]), float(l * a[2][1]), float(l * a[2][2]), "Zr");
   GraphicsDriver.SetColor(15);
 }
 

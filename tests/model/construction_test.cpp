@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"AlongMinusX", 0, -1, 0, -2, 6.4f, -2, 0, 2},
                       PlaceCase{"AlongY", 1, 0, 2, 0, 2, 6.4f, -2, 0},
                       // Down and to the left (225 degrees) becomes up and to the right.
-                      PlaceCase{"LeftDown", -0.6f, -0.8f, 1.2f, -1.6f, 1.2f + 5.12f,
-                                3.84f - 1.6f, -1.2f, 1.6f},
+                      PlaceCase{"LeftDown", -0.6f, -0.8f, 1.2f, -1.6f, 1.2f + 5.12f, 3.84f - 1.6f,
+                                -1.2f, 1.6f},
                       // Straight down (ca = 0) is not turned.
                       PlaceCase{"Down", -1, 0, -2, 0, -2, -6.4f, 2, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -193,9 +193,10 @@ TEST_F(ConstructionTest, LongTextBoxCountsAtMost80Characters) {
 TEST(PlaneGeometry, AngleOfByQuadrant) {
   struct {
     double dy, dx, angle;
-  } cases[] = {{1, 1, M_PI / 4},       {1, -1, 3 * M_PI / 4}, {-1, -1, 5 * M_PI / 4},
-               {-1, 1, 7 * M_PI / 4},  {0, 0, 1.5 * M_PI},    {2, 0, M_PI / 2},
-               {-2, 0, 1.5 * M_PI},    {0, 3, 0},             {0, -3, M_PI}};
+  } cases[] = {
+      {1, 1, M_PI / 4},   {1, -1, 3 * M_PI / 4}, {-1, -1, 5 * M_PI / 4}, {-1, 1, 7 * M_PI / 4},
+      {0, 0, 1.5 * M_PI}, {2, 0, M_PI / 2},      {-2, 0, 1.5 * M_PI},    {0, 3, 0},
+      {0, -3, M_PI}};
   for (const auto& c : cases) {
     double a = -1;
     AngleOf(c.dy, c.dx, a);
