@@ -89,9 +89,33 @@ void DevLine(i64 x1, i64 y1, i64 x2, i64 y2) {
 
 // ---- Depth ----
 
+// The buffer is stored in tiles of 8 x 8 cells, so that a steep line finds the depths of
+// successive pixels close together instead of a whole row apart.
+constexpr int TileBits = 3, TileSide = 1 << TileBits, TileCells = TileSide * TileSide;
+
+inline size_t DepthIndex(i64 x, i64 y) {
+  size_t tile = size_t(y >> TileBits) * size_t(DepthWidth >> TileBits) + size_t(x >> TileBits);
+  return tile * TileCells + size_t(y & (TileSide - 1)) * TileSide + size_t(x & (TileSide - 1));
+}
+
 inline int32_t* DepthCell(i64 x, i64 y) {
   if (x < 0 || y < 0 || x >= DepthWidth || y >= DepthHeight) return nullptr;
-  return &DepthBuffer[size_t(y) * DepthWidth + size_t(x)];
+  return &DepthBuffer[DepthIndex(x, y)];
+}
+
+// Sets every cell of rows top..bottom to the cleared depth.
+void ClearDepthRows(int top, int bottom) {
+  const size_t rowOfTiles = size_t(DepthWidth) * TileSide;
+  for (int y = top; y <= bottom;) {
+    if ((y & (TileSide - 1)) == 0 && y + TileSide - 1 <= bottom) {
+      std::fill_n(&DepthBuffer[DepthIndex(0, y)], rowOfTiles, ClearedDepth);
+      y += TileSide;
+      continue;
+    }
+    for (int x = 0; x < DepthWidth; x += TileSide)
+      std::fill_n(&DepthBuffer[DepthIndex(x, y)], TileSide, ClearedDepth);
+    ++y;
+  }
 }
 
 // One pixel under the current DepthMode. Equal depth draws, so a line redrawn over itself
@@ -194,49 +218,102 @@ void LimitToClip(const Walk& w, i64& first, i64& last) {
 
 enum class Pattern { All, Dotted, Every2, Dash9, Dash10 };
 
-// Whether pixel i of the walk is drawn; `on` counts within the dash period.
-struct PatternState {
-  Pattern p;
-  int phase, period;
-  void Start(Pattern pat, i64 first, i64 counterStart) {
-    p = pat;
-    period = pat == Pattern::Every2 ? 2 : pat == Pattern::Dash9 ? 9 : pat == Pattern::Dash10 ? 10 : 1;
-    i64 k = first - counterStart;  // 0 for the pixel the counter starts on
-    phase = int(((k % period) + period) % period);
-  }
-  bool Drawn(i64 x, i64 y) const {
-    switch (p) {
-      case Pattern::All: return true;
-      case Pattern::Dotted: return x % 2 == y % 2;
-      case Pattern::Every2: return phase == 0;
-      default: return phase < 8;
+constexpr int PeriodOf(Pattern p) {
+  return p == Pattern::Every2 ? 2 : p == Pattern::Dash9 ? 9 : p == Pattern::Dash10 ? 10 : 1;
+}
+
+// How the pixels of a walk reach the device.
+enum class Put { Xor, Untested, Tested };
+
+// The pixel loop, one instance per combination so that the inner loop carries no mode tests.
+// The dash counter starts at 1 on pixel counterStart; dotted pixels are those with
+// x mod 2 = y mod 2.
+template <bool Fast, Put How, Pattern Pat, bool XMajor>
+void WalkLoop(const Walk& w, i64 first, i64 last, i64 counterStart) {
+  constexpr int period = PeriodOf(Pat);
+  Stepper minor, depth;
+  minor.Start(w.b1, w.db, w.n, first);
+  if constexpr (How == Put::Tested) depth.Start(w.z1, w.dz, w.n, first);
+  int phase = int((((first - counterStart) % period) + period) % period);
+  for (i64 i = first; i <= last; ++i) {
+    i64 a = w.a1 + i, b = minor.Value();
+    i64 x = XMajor ? a : b, y = XMajor ? b : a;
+    bool drawn = Pat == Pattern::All      ? true
+                 : Pat == Pattern::Dotted ? x % 2 == y % 2
+                 : Pat == Pattern::Every2 ? phase == 0
+                                          : phase < 8;
+    if (drawn) {
+      if constexpr (How == Put::Xor) {
+        if constexpr (Fast) {
+          if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] ^= T.rgb;
+        } else {
+          GraphicsDriver.DeviceXorPixel(int(x), int(y), T.colour);
+        }
+      } else {
+        bool show = true;
+        if constexpr (How == Put::Tested) {
+          if (int32_t* d = DepthCell(x, y)) {
+            i64 z = depth.Value();
+            show = z >= *d;
+            if (show) *d = int32_t(z);
+          }
+        }
+        if (show) {
+          if constexpr (Fast) {
+            if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+          } else {
+            GraphicsDriver.DevicePixel(int(x), int(y), T.colour);
+          }
+        }
+      }
+    }
+    minor.Next();
+    if constexpr (How == Put::Tested) depth.Next();
+    if constexpr (period > 1) {
+      if (++phase == period) phase = 0;
     }
   }
-  void Next() {
-    if (++phase == period) phase = 0;
-  }
-};
+}
 
-// Walks pixels first..last of w, drawing those of the pattern as XOR or depth pixels.
+template <bool Fast, Put How, Pattern Pat>
+void WalkMajor(const Walk& w, i64 first, i64 last, i64 counterStart) {
+  if (w.xMajor)
+    WalkLoop<Fast, How, Pat, true>(w, first, last, counterStart);
+  else
+    WalkLoop<Fast, How, Pat, false>(w, first, last, counterStart);
+}
+
+template <bool Fast, Put How>
+void WalkPattern(Pattern pat, const Walk& w, i64 first, i64 last, i64 counterStart) {
+  switch (pat) {
+    case Pattern::All: return WalkMajor<Fast, How, Pattern::All>(w, first, last, counterStart);
+    case Pattern::Dotted: return WalkMajor<Fast, How, Pattern::Dotted>(w, first, last, counterStart);
+    case Pattern::Every2: return WalkMajor<Fast, How, Pattern::Every2>(w, first, last, counterStart);
+    case Pattern::Dash9: return WalkMajor<Fast, How, Pattern::Dash9>(w, first, last, counterStart);
+    case Pattern::Dash10: return WalkMajor<Fast, How, Pattern::Dash10>(w, first, last, counterStart);
+  }
+}
+
+template <bool Fast>
+void WalkPut(Put how, Pattern pat, const Walk& w, i64 first, i64 last, i64 counterStart) {
+  switch (how) {
+    case Put::Xor: return WalkPattern<Fast, Put::Xor>(pat, w, first, last, counterStart);
+    case Put::Untested: return WalkPattern<Fast, Put::Untested>(pat, w, first, last, counterStart);
+    case Put::Tested: return WalkPattern<Fast, Put::Tested>(pat, w, first, last, counterStart);
+  }
+}
+
+// Walks pixels first..last of w, drawing those of the pattern as XOR pixels or as depth
+// pixels under the current DepthMode.
 void WalkPixels(const Walk& w, i64 first, i64 last, Pattern pat, i64 counterStart, bool xorPixels) {
   LimitToClip(w, first, last);
   if (first > last) return;
-  Stepper minor, depth;
-  minor.Start(w.b1, w.db, w.n, first);
-  depth.Start(w.z1, w.dz, w.n, first);
-  PatternState ps;
-  ps.Start(pat, first, counterStart);
-  for (i64 i = first; i <= last; ++i) {
-    i64 a = w.a1 + i, b = minor.Value();
-    i64 x = w.X(a, b), y = w.Y(a, b);
-    if (ps.Drawn(x, y)) {
-      if (xorPixels)
-        DevXor(x, y);
-      else
-        DepthPixel(x, y, depth.Value());
-    }
-    minor.Next(), depth.Next(), ps.Next();
-  }
+  if (!xorPixels && DepthMode < 0) return;  // nothing drawn, nothing stored
+  Put how = xorPixels ? Put::Xor : DepthMode > 0 ? Put::Tested : Put::Untested;
+  if (T.fast)
+    WalkPut<true>(how, pat, w, first, last, counterStart);
+  else
+    WalkPut<false>(how, pat, w, first, last, counterStart);
 }
 
 // Depth-tested solid span: each visible run is one device line from its first pixel to one
@@ -248,12 +325,21 @@ void WalkRuns(const Walk& w) {
   Stepper minor, depth;
   minor.Start(w.b1, w.db, w.n, first);
   depth.Start(w.z1, w.dz, w.n, first);
+  // A straight run (constant minor coordinate) is painted while it is scanned: its device line
+  // covers exactly the scanned pixels. A sloped run is stepped as the device steps its line.
+  const bool paintWhileScanning = T.fast && w.db == 0;
   i64 runStart = -1;
   auto endRun = [&](i64 end) {  // end: index one beyond the run's last visible pixel
-    if (!T.fast) {
+    if (!paintWhileScanning) {
       i64 a0 = w.a1 + runStart, b0 = w.MinorAt(runStart);
       i64 a9 = w.a1 + end, b9 = w.MinorAt(end);
-      DevLine(w.X(a0, b0), w.Y(a0, b0), w.X(a9, b9), w.Y(a9, b9));
+      i64 x0 = w.X(a0, b0), y0 = w.Y(a0, b0), x9 = w.X(a9, b9), y9 = w.Y(a9, b9);
+      if (T.fast)
+        ForEachLinePixel(int(x0), int(y0), int(x9), int(y9), [&](int x, int y) {
+          if ((x != x9 || y != y9) && FastInside(x, y)) T.map[size_t(y) * T.stride + x] = T.rgb;
+        });
+      else
+        DevLine(x0, y0, x9, y9);
     }
     runStart = -1;
   };
@@ -266,7 +352,8 @@ void WalkRuns(const Walk& w) {
     } else {
       if (runStart < 0) runStart = i;
       if (d) *d = int32_t(z);
-      if (T.fast && FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+      if (paintWhileScanning && FastInside(x, y))
+        T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
     }
     minor.Next(), depth.Next();
   }
@@ -412,8 +499,7 @@ void RasterClearDepth() {
   EnsureDepthSize(ShadowWidth, ShadowHeight);
   int top = std::max(ClipTop, 0), bottom = std::min(ClipBottom, DepthHeight - 1);
   if (top > bottom) return;
-  std::fill(DepthBuffer.begin() + size_t(top) * DepthWidth,
-            DepthBuffer.begin() + size_t(bottom + 1) * DepthWidth, ClearedDepth);
+  ClearDepthRows(top, bottom);
 }
 
 // ---- Facets ----
@@ -487,14 +573,20 @@ int32_t DepthAt(int x, int y) {
 }
 
 void EnsureDepthSize(int w, int h) {
-  w = std::max({w, DepthWidth, MinDepthWidth});
-  h = std::max({h, DepthHeight, MinDepthHeight});
+  auto tiled = [](int v) { return (v + TileSide - 1) / TileSide * TileSide; };
+  w = tiled(std::max({w, DepthWidth, MinDepthWidth}));
+  h = tiled(std::max({h, DepthHeight, MinDepthHeight}));
   if (w == DepthWidth && h == DepthHeight) return;
-  std::vector<int32_t> grown(size_t(w) * h, ClearedDepth);
-  for (int y = 0; y < DepthHeight; ++y)
-    std::copy_n(&DepthBuffer[size_t(y) * DepthWidth], DepthWidth, &grown[size_t(y) * w]);
-  DepthBuffer.swap(grown);
+  std::vector<int32_t> old(size_t(w) * h, ClearedDepth);
+  old.swap(DepthBuffer);
+  const int oldWidth = DepthWidth, oldHeight = DepthHeight;
   DepthWidth = w, DepthHeight = h;
+  for (int y = 0; y < oldHeight; ++y)
+    for (int x = 0; x < oldWidth; ++x) {
+      size_t tile = size_t(y >> TileBits) * size_t(oldWidth >> TileBits) + size_t(x >> TileBits);
+      DepthBuffer[DepthIndex(x, y)] =
+          old[tile * TileCells + size_t(y & (TileSide - 1)) * TileSide + size_t(x & (TileSide - 1))];
+    }
 }
 
 int SchemeColour(int scheme, int c) {
@@ -610,8 +702,8 @@ void FillRasterEntries(GraphicsDriverTable& g) {
 }
 
 void InitRaster() {
-  EnsureDepthSize(MinDepthWidth, MinDepthHeight);
-  std::fill(DepthBuffer.begin(), DepthBuffer.end(), ClearedDepth);
+  DepthBuffer.assign(size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
+  DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
   ClipLeft = ClipTop = 0;
   ClipRight = DepthWidth - 1, ClipBottom = DepthHeight - 1;
   OriginLeft = OriginTop = 0;
