@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Compares printed sheets with the picture on the screen.
+
+usage: print_sheets_compare.py SCREEN.ppm SHEET_DPI SCALE TURNED SHEET_WIDTH_MM FRAME_HEIGHT
+                               RED_UNITS SHEET1.pgm [SHEET2.pgm ...]
+
+The sheets are grey maps rendered at SHEET_DPI, one per column of a single row of sheets,
+each SHEET_WIDTH_MM wide. Every inked pixel of the sheets is mapped back to screen pixels
+(paper mm / SCALE = drawing units, times the screen's pixels per unit; turned back a quarter
+when TURNED is 1), and the translation that lays the print best over the screen is searched. The
+print matches when, at that translation, almost all of its ink lies on the picture of the
+screen, almost all of the picture lies under the print's ink, and every sheet on its own does
+too. The screen's pixels per unit come from the longest red line of the screen, which is
+RED_UNITS drawing units long (the outline of the blank). Prints the scores; exit code 0 when they pass, 1 otherwise.
+"""
+import sys
+
+
+def read_pnm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    magic, w, h = fields[0], int(fields[1]), int(fields[2])
+    return magic, w, h, data[pos + 1:]
+
+
+def screen_ink(path, frame_height):
+    """Non-black pixels of the graphics area (above the menu rows), inside its frame."""
+    magic, w, h, px = read_pnm(path)
+    assert magic == b"P6", "screen must be a PPM"
+    ink = set()
+    for y in range(3, frame_height - 3):
+        row = px[y * w * 3:(y + 1) * w * 3]
+        for x in range(3, w - 3):
+            r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+            # The frame of the window is pure blue (colour 9); the picture has no blue.
+            if (r or g or b) and not (r == 0 and g == 0 and b == 255):
+                ink.add((x, y))
+    return ink
+
+
+def red_pixels_per_unit(path, units):
+    """The longest run of pure red rows (colour 12, the blank's outline) per drawing unit."""
+    magic, w, h, px = read_pnm(path)
+    longest = 0
+    for y in range(h):
+        xs = [x for x in range(w) if px[3 * (y * w + x):3 * (y * w + x) + 3] == b"\xff\x00\x00"]
+        if len(xs) >= 20:
+            longest = max(longest, xs[-1] - xs[0])
+    return longest / units
+
+
+def sheet_ink(path, dpi, column, sheet_width_mm):
+    """Inked pixels of one sheet as paper millimetres of the whole print, and the largest
+    across position on the sheet itself."""
+    magic, w, h, px = read_pnm(path)
+    assert magic == b"P5", "sheets must be PGM"
+    mm = 25.4 / dpi
+    points, right = [], 0.0
+    for y in range(h):
+        row = px[y * w:(y + 1) * w]
+        for x in range(w):
+            if row[x] < 235:
+                points.append(((x + 0.5) * mm + column * sheet_width_mm, (y + 0.5) * mm))
+                right = max(right, (x + 1) * mm)
+    return points, right
+
+
+def to_screen(points, scale, turned, px_per_unit):
+    """Paper mm to screen pixels up to a translation."""
+    f = px_per_unit / scale
+    out = set()
+    for across, down in points:
+        if turned:  # paper across is -y of the picture, paper down is -x
+            out.add((round(-down * f), round(across * f)))
+        else:
+            out.add((round(across * f), round(down * f)))
+    return out
+
+
+def dilate(cells, r):
+    out = set()
+    for x, y in cells:
+        for dx in range(-r, r + 1):
+            for dy in range(-r, r + 1):
+                out.add((x + dx, y + dy))
+    return out
+
+
+def coarse(cells, k):
+    return {(x // k, y // k) for x, y in cells}
+
+
+def best_shift(moving, fixed, candidates):
+    best, best_hits = (0, 0), -1
+    for sx, sy in candidates:
+        hits = sum(1 for x, y in moving if (x + sx, y + sy) in fixed)
+        if hits > best_hits:
+            best, best_hits = (sx, sy), hits
+    return best, best_hits
+
+
+def main(argv):
+    screen_path, dpi, scale, turned, sheet_w, frame_h, red_units = argv[1:8]
+    sheets = argv[8:]
+    dpi, scale, sheet_w = float(dpi), float(scale), float(sheet_w)
+    turned, frame_h = turned == "1", int(frame_h)
+    ppu = red_pixels_per_unit(screen_path, float(red_units))
+    print("screen: %.3f pixels per drawing unit" % ppu)
+    if ppu <= 0:
+        print("FAIL: no outline of the blank on the screen")
+        return 1
+
+    screen = screen_ink(screen_path, frame_h)
+    per_sheet = []
+    for i, path in enumerate(sheets):
+        points, right = sheet_ink(path, dpi, i, sheet_w)
+        print("sheet %d: %d inked pixels, ink up to %.1f mm across" % (i + 1, len(points), right))
+        if not points:
+            print("FAIL: sheet %d is blank" % (i + 1))
+            return 1
+        if right > sheet_w + 1.0:
+            print("FAIL: sheet %d has ink beyond its %.1f mm width" % (i + 1, sheet_w))
+            return 1
+        per_sheet.append(to_screen(points, scale, turned, ppu))
+    printed = set().union(*per_sheet)
+
+    # Coarse search on 4-pixel cells over every translation that keeps the print inside the
+    # screen's inked area (give or take a few cells), then a fine one around the best.
+    k = 4
+    mx0 = min(x for x, _ in printed); my0 = min(y for _, y in printed)
+    mx1 = max(x for x, _ in printed); my1 = max(y for _, y in printed)
+    sx0 = min(x for x, _ in screen); sy0 = min(y for _, y in screen)
+    sx1 = max(x for x, _ in screen); sy1 = max(y for _, y in screen)
+    lo_x, hi_x = sx0 - mx0, sx1 - mx1
+    lo_y, hi_y = sy0 - my0, sy1 - my1
+    if hi_x < lo_x or hi_y < lo_y:
+        print("FAIL: the print is larger than the picture on the screen")
+        return 1
+    pc, scc = coarse(printed, k), dilate(coarse(screen, k), 1)
+    cands = [(x, y) for x in range(lo_x // k - 3, hi_x // k + 4)
+             for y in range(lo_y // k - 3, hi_y // k + 4)]
+    (cx, cy), _ = best_shift(pc, scc, cands)
+    fine = [(cx * k + dx, cy * k + dy) for dx in range(-k - 2, k + 3) for dy in range(-k - 2, k + 3)]
+    screen_near = dilate(screen, 2)
+    (tx, ty), hits = best_shift(printed, screen_near, fine)
+    print("translation %d, %d" % (tx, ty))
+
+    ok = True
+    placed = {(x + tx, y + ty) for x, y in printed}
+    on_picture = hits / len(printed)
+    print("print ink on the screen picture: %.3f" % on_picture)
+    ok &= on_picture >= 0.9
+
+    # The screen's picture inside the print's outline must be under the print's ink. The
+    # working-plane axes sit on the picture's corner and are not printed: leave a margin
+    # free of them out of the count.
+    bx0 = min(x for x, _ in placed); bx1 = max(x for x, _ in placed)
+    by0 = min(y for _, y in placed); by1 = max(y for _, y in placed)
+    inside = {(x, y) for x, y in screen if bx0 + 25 <= x <= bx1 and by0 + 25 <= y <= by1}
+    covered = dilate(placed, 2)
+    under = sum(1 for c in inside if c in covered) / max(1, len(inside))
+    print("screen picture under the print's ink: %.3f of %d pixels" % (under, len(inside)))
+    ok &= under >= 0.9 and len(inside) > 1000
+
+    for i, cells in enumerate(per_sheet):
+        share = sum(1 for x, y in cells if (x + tx, y + ty) in screen_near) / len(cells)
+        print("sheet %d on the screen picture: %.3f" % (i + 1, share))
+        ok &= share >= 0.9
+    print("match" if ok else "FAIL: the print does not show the screen's picture")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
