@@ -62,7 +62,8 @@ void BM_DepthTestedLines(benchmark::State& state) {
   StartScreen();
   const auto segments = RandomSegments(int(state.range(0)));
   int64_t pixels = 0;
-  for (const Segment& s : segments) pixels += std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
+  for (const Segment& s : segments)
+    pixels += std::max(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) + 1;
   for (auto _ : state) {
     GraphicsDriver.ClearDepth();
     GraphicsDriver.SetColor(10);
@@ -84,7 +85,8 @@ void BM_ShadedQuads(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i) {
     float x = float(int(rng() % 1800) - 900), y = float(int(rng() % 900) - 450);
     float z = float(int(rng() % 200));
-    corners.insert(corners.end(), {{x, y, z}, {x + 30, y, z}, {x + 30, y + 30, z + 5}, {x, y + 30, z + 5}});
+    corners.insert(corners.end(),
+                   {{x, y, z}, {x + 30, y, z}, {x + 30, y + 30, z + 5}, {x, y + 30, z + 5}});
   }
   for (auto _ : state) {
     GraphicsDriver.ClearDepth();

@@ -85,16 +85,18 @@ void SetOrigins() {
 
 // The window rectangle for layout slot n over a graphics area W x H; false for other n.
 bool LayoutRect(int n, int w, int h, DrawWindowState& r) {
-  switch (n) {
-    case 1: r.Left = 0, r.Top = 0, r.Width = w, r.Height = h - 1; return true;
-    case 2: r.Left = 0, r.Top = 0, r.Width = 5 * w / 8 - 2, r.Height = h - 1; return true;
-    case 3: r.Left = 5 * w / 8, r.Top = 0, r.Width = 3 * w / 8, r.Height = h - 1; return true;
-    case 4: r.Left = 0, r.Top = 0, r.Width = w / 2 - 2, r.Height = h / 2 - 2; return true;
-    case 5: r.Left = w / 2, r.Top = 0, r.Width = w / 2, r.Height = h / 2 - 2; return true;
-    case 6: r.Left = 0, r.Top = h / 2, r.Width = w / 2 - 2, r.Height = h / 2; return true;
-    case 7: r.Left = w / 2, r.Top = h / 2, r.Width = w / 2, r.Height = h / 2; return true;
-    default: return false;
-  }
+  if (n < 1 || n > 7) return false;
+  // Left, Top, Width, Height: one window; two (a wide left and a narrow right); four quadrants.
+  const int slots[8][4] = {{0, 0, 0, 0},
+                           {0, 0, w, h - 1},
+                           {0, 0, 5 * w / 8 - 2, h - 1},
+                           {5 * w / 8, 0, 3 * w / 8, h - 1},
+                           {0, 0, w / 2 - 2, h / 2 - 2},
+                           {w / 2, 0, w / 2, h / 2 - 2},
+                           {0, h / 2, w / 2 - 2, h / 2},
+                           {w / 2, h / 2, w / 2, h / 2}};
+  r.Left = slots[n][0], r.Top = slots[n][1], r.Width = slots[n][2], r.Height = slots[n][3];
+  return true;
 }
 
 // Erases the window-number label in the top-left corner of the current window.
@@ -237,16 +239,24 @@ void ExtentAdd(float x, float y, float z, float& xmin, float& ymin, float& xmax,
 
 // ---- View and window operations ----
 
-void ApplyView() { std::memcpy(ViewState.Projection, ViewState.ViewMatrix, sizeof ViewState.Projection); }
+void ApplyView() {
+  std::memcpy(ViewState.Projection, ViewState.ViewMatrix, sizeof ViewState.Projection);
+}
 
 void RotateView(int axis, double s, double c) {
   if (axis < 1 || axis > 3) return;
   double r[3][3] = {{c, 0, 0}, {0, c, 0}, {0, 0, c}};
   r[axis - 1][axis - 1] = 1;
   switch (axis) {
-    case 1: r[1][2] = -s, r[2][1] = s; break;
-    case 2: r[0][2] = -s, r[2][0] = s; break;
-    case 3: r[0][1] = -s, r[1][0] = s; break;
+    case 1:
+      r[1][2] = -s, r[2][1] = s;
+      break;
+    case 2:
+      r[0][2] = -s, r[2][0] = s;
+      break;
+    case 3:
+      r[0][1] = -s, r[1][0] = s;
+      break;
   }
   double m[3][3];
   for (int i = 0; i < 3; ++i)

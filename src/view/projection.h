@@ -25,7 +25,7 @@ extern DrawWindowState DrawWindow;
 // viewer), each a unit vector in world coordinates.
 struct ViewStateData {
   double ViewMatrix[3][3];
-  double Projection[3][3];  // the copy every projection reads; refreshed by ApplyView
+  double Projection[3][3];          // the copy every projection reads; refreshed by ApplyView
   float ScaleX, ScaleY, ScaleZ;     // mm per pixel
   float CentreX, CentreY, CentreZ;  // view-space point shown at the origin pixel; CentreZ 0
   int OriginX, OriginY, OriginZ;    // pixel of the centre, relative to the viewport; OriginZ 0
@@ -39,8 +39,8 @@ struct StoredView {
   float ScaleX, ScaleY, CentreX, CentreY;
   float Matrix[3][3];
 };
-extern StoredView SavedViews[10];     // 1..9, stored by the user
-extern StoredView WindowViews[8];     // 1..7, last view of each window layout slot
+extern StoredView SavedViews[10];            // 1..9, stored by the user
+extern StoredView WindowViews[8];            // 1..7, last view of each window layout slot
 extern const float StandardViews[10][3][3];  // 1..9: top, side, front and axonometric views
 
 // The working plane in which the cursor moves. Rows of PlaneAxes: local X, local Y, normal.

@@ -286,20 +286,28 @@ void WalkMajor(const Walk& w, i64 first, i64 last, i64 counterStart) {
 template <bool Fast, Put How>
 void WalkPattern(Pattern pat, const Walk& w, i64 first, i64 last, i64 counterStart) {
   switch (pat) {
-    case Pattern::All: return WalkMajor<Fast, How, Pattern::All>(w, first, last, counterStart);
-    case Pattern::Dotted: return WalkMajor<Fast, How, Pattern::Dotted>(w, first, last, counterStart);
-    case Pattern::Every2: return WalkMajor<Fast, How, Pattern::Every2>(w, first, last, counterStart);
-    case Pattern::Dash9: return WalkMajor<Fast, How, Pattern::Dash9>(w, first, last, counterStart);
-    case Pattern::Dash10: return WalkMajor<Fast, How, Pattern::Dash10>(w, first, last, counterStart);
+    case Pattern::All:
+      return WalkMajor<Fast, How, Pattern::All>(w, first, last, counterStart);
+    case Pattern::Dotted:
+      return WalkMajor<Fast, How, Pattern::Dotted>(w, first, last, counterStart);
+    case Pattern::Every2:
+      return WalkMajor<Fast, How, Pattern::Every2>(w, first, last, counterStart);
+    case Pattern::Dash9:
+      return WalkMajor<Fast, How, Pattern::Dash9>(w, first, last, counterStart);
+    case Pattern::Dash10:
+      return WalkMajor<Fast, How, Pattern::Dash10>(w, first, last, counterStart);
   }
 }
 
 template <bool Fast>
 void WalkPut(Put how, Pattern pat, const Walk& w, i64 first, i64 last, i64 counterStart) {
   switch (how) {
-    case Put::Xor: return WalkPattern<Fast, Put::Xor>(pat, w, first, last, counterStart);
-    case Put::Untested: return WalkPattern<Fast, Put::Untested>(pat, w, first, last, counterStart);
-    case Put::Tested: return WalkPattern<Fast, Put::Tested>(pat, w, first, last, counterStart);
+    case Put::Xor:
+      return WalkPattern<Fast, Put::Xor>(pat, w, first, last, counterStart);
+    case Put::Untested:
+      return WalkPattern<Fast, Put::Untested>(pat, w, first, last, counterStart);
+    case Put::Tested:
+      return WalkPattern<Fast, Put::Tested>(pat, w, first, last, counterStart);
   }
 }
 
@@ -352,8 +360,7 @@ void WalkRuns(const Walk& w) {
     } else {
       if (runStart < 0) runStart = i;
       if (d) *d = int32_t(z);
-      if (paintWhileScanning && FastInside(x, y))
-        T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+      if (paintWhileScanning && FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
     }
     minor.Next(), depth.Next();
   }
@@ -364,8 +371,10 @@ void WalkRuns(const Walk& w) {
 void DrawLine(Segment s) {
   if (!ClipSegment(s)) return;
   if (s.x1 == s.x2 && s.y1 == s.y2) {
-    if (XorMode) DevXor(s.x1, s.y1);
-    else DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
+    if (XorMode)
+      DevXor(s.x1, s.y1);
+    else
+      DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
     return;
   }
   Walk w = MakeWalk(s);
@@ -386,16 +395,20 @@ void DrawLine(Segment s) {
 void DrawSpan(Segment s) {
   if (!ClipSegment(s)) return;
   if (s.x1 == s.x2 && s.y1 == s.y2) {
-    if (XorMode) DevXor(s.x1, s.y1);
-    else DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
+    if (XorMode)
+      DevXor(s.x1, s.y1);
+    else
+      DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
     return;
   }
   Walk w = MakeWalk(s);
   if (XorMode) {
     WalkPixels(w, 1, w.n - 1, LineStyle == 0 ? Pattern::All : Pattern::Every2, 1, true);
   } else if (LineStyle == 0) {
-    if (DepthMode > 0) WalkRuns(w);
-    else DevLine(s.x1, s.y1, s.x2, s.y2);
+    if (DepthMode > 0)
+      WalkRuns(w);
+    else
+      DevLine(s.x1, s.y1, s.x2, s.y2);
   } else if (LineStyle == 2) {
     WalkPixels(w, 0, w.n, Pattern::Dotted, 0, false);
   } else {
@@ -419,8 +432,10 @@ void MovePen(int x, int y, int z) {
   i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
   if (ax >= ClipLeft && ax <= ClipRight && ay >= ClipTop && ay <= ClipBottom) {
     Begin(CurrentColor);
-    if (XorMode) DevXor(ax, ay);
-    else DepthPixel(ax, ay, z);
+    if (XorMode)
+      DevXor(ax, ay);
+    else
+      DepthPixel(ax, ay, z);
     End();
   }
   PenX = x, PenY = y, PenZ = z;
@@ -450,8 +465,10 @@ void RasterPutPixel(int x, int y, int colour) {
   i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
   if (ax < ClipLeft || ax > ClipRight || ay < ClipTop || ay > ClipBottom) return;
   Begin(colour);
-  if (XorMode) DevXor(ax, ay);
-  else DepthPixel(ax, ay, 0);
+  if (XorMode)
+    DevXor(ax, ay);
+  else
+    DepthPixel(ax, ay, 0);
   End();
 }
 
@@ -526,8 +543,8 @@ i64 Along(i64 from, i64 to, i64 t, i64 span) { return from + t * (to - from) / N
 void FillTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
   if (ShadeBand > 0) {
     float nx, ny, nz, len;
-    UnitNormal(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y, p3.z - p1.z, nx,
-               ny, nz, len);
+    UnitNormal(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z, p3.x - p1.x, p3.y - p1.y, p3.z - p1.z, nx, ny,
+               nz, len);
     int colour;
     ShadeColour(nx, ny, nz, colour);
     if (colour == 0) return;
@@ -584,8 +601,8 @@ void EnsureDepthSize(int w, int h) {
   for (int y = 0; y < oldHeight; ++y)
     for (int x = 0; x < oldWidth; ++x) {
       size_t tile = size_t(y >> TileBits) * size_t(oldWidth >> TileBits) + size_t(x >> TileBits);
-      DepthBuffer[DepthIndex(x, y)] =
-          old[tile * TileCells + size_t(y & (TileSide - 1)) * TileSide + size_t(x & (TileSide - 1))];
+      DepthBuffer[DepthIndex(x, y)] = old[tile * TileCells + size_t(y & (TileSide - 1)) * TileSide +
+                                          size_t(x & (TileSide - 1))];
     }
 }
 

@@ -16,11 +16,11 @@ void FillRasterEntries(GraphicsDriverTable& table);
 // incoming coordinate.
 extern int ClipLeft, ClipTop, ClipRight, ClipBottom;
 extern int OriginLeft, OriginTop;
-extern int CurrentColor;  // after the colour-scheme mapping
-extern int XorMode;       // 0 or 1
-extern int LineStyle;     // 0 solid, 2 dotted, other values dashed
-extern int DepthMode;     // per call: > 0 depth test, 0 no test, < 0 nothing drawn
-extern int DepthEnabled;  // what the depth-tested entries copy into DepthMode (1 here)
+extern int CurrentColor;      // after the colour-scheme mapping
+extern int XorMode;           // 0 or 1
+extern int LineStyle;         // 0 solid, 2 dotted, other values dashed
+extern int DepthMode;         // per call: > 0 depth test, 0 no test, < 0 nothing drawn
+extern int DepthEnabled;      // what the depth-tested entries copy into DepthMode (1 here)
 extern int PenX, PenY, PenZ;  // last point of a move or line, viewport-relative
 
 // Depth buffer indexed by client pixel; larger is nearer. At least 3000 x 2000, grown with the

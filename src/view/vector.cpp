@@ -24,8 +24,7 @@ void NormalizedCopy(float x, float y, float z, float& ox, float& oy, float& oz, 
   Normalize(ox, oy, oz, len);
 }
 
-void NormalizedCopy(double x, double y, double z, double& ox, double& oy, double& oz,
-                    double& len) {
+void NormalizedCopy(double x, double y, double z, double& ox, double& oy, double& oz, double& len) {
   ox = x, oy = y, oz = z;
   Normalize(ox, oy, oz, len);
 }
@@ -41,8 +40,8 @@ void Cross(float ax, float ay, float az, float bx, float by, float bz, float& cx
   CrossT(ax, ay, az, bx, by, bz, cx, cy, cz);
 }
 
-void Cross(double ax, double ay, double az, double bx, double by, double bz, double& cx,
-           double& cy, double& cz) {
+void Cross(double ax, double ay, double az, double bx, double by, double bz, double& cx, double& cy,
+           double& cz) {
   CrossT(ax, ay, az, bx, by, bz, cx, cy, cz);
 }
 

@@ -16,14 +16,13 @@ void Normalize(double& x, double& y, double& z, double& len);
 
 // (ox, oy, oz) := (x, y, z) normalised; len its length.
 void NormalizedCopy(float x, float y, float z, float& ox, float& oy, float& oz, float& len);
-void NormalizedCopy(double x, double y, double z, double& ox, double& oy, double& oz,
-                    double& len);
+void NormalizedCopy(double x, double y, double z, double& ox, double& oy, double& oz, double& len);
 
 // c := a x b.
 void Cross(float ax, float ay, float az, float bx, float by, float bz, float& cx, float& cy,
            float& cz);
-void Cross(double ax, double ay, double az, double bx, double by, double bz, double& cx,
-           double& cy, double& cz);
+void Cross(double ax, double ay, double az, double bx, double by, double bz, double& cx, double& cy,
+           double& cz);
 
 // n := a x b normalised (left as a x b when that is the zero vector); len its length.
 void UnitNormal(float ax, float ay, float az, float bx, float by, float bz, float& nx, float& ny,

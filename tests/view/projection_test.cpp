@@ -1,5 +1,7 @@
 // Tests of the view: projections, fitting, rotation, window layout, view slots, the mouse-to-
 // plane rule and the vector routines.
+#include "view/projection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "support/test_support.h"
-#include "view/projection.h"
 #include "view/raster.h"
 #include "view/vector.h"
 
@@ -121,7 +122,7 @@ TEST_F(ProjectionTest, ProjectionsReadTheCopyRefreshedByApplyView) {
 TEST_F(ProjectionTest, PixelRoundingIsToNearestWithTiesToEven) {
   int px, py;
   WorldToPixel(0.5f, 1.5f, 0, px, py);
-  EXPECT_EQ(px, 511);  // 0.5 -> 0
+  EXPECT_EQ(px, 511);      // 0.5 -> 0
   EXPECT_EQ(py, 331 - 2);  // 1.5 -> 2
   WorldToPixel(2.5f, -2.5f, 0, px, py);
   EXPECT_EQ(px, 511 + 2);
@@ -301,7 +302,7 @@ TEST_F(ProjectionTest, SetWindowErasesTheOldLabel) {
   EXPECT_EQ(ShadowAt(26, 10), Palette[12]);  // beyond the label box
   EXPECT_EQ(ShadowAt(1, 1), Palette[12]);
   EXPECT_EQ(ShadowAt(10, 11), Palette[12]);
-  EXPECT_EQ(GraphicsDriver.GetColor(), 15);   // label colour selected afterwards
+  EXPECT_EQ(GraphicsDriver.GetColor(), 15);  // label colour selected afterwards
 }
 
 TEST_F(ProjectionTest, ViewSlotsStoreAndRecallOnlyValidNumbers) {

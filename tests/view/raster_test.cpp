@@ -1,5 +1,7 @@
 // Tests of the primitive drawing layer: XOR, clipping, line styles, depth-tested runs, colour
 // schemes, shading and facets, markers, and the direct framebuffer path against the table path.
+#include "view/raster.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "platform/framebuffer.h"
 #include "support/test_support.h"
 #include "view/projection.h"
-#include "view/raster.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ std::vector<Call> Calls;
 
 void RecordPixel(int x, int y, int c) { Calls.push_back({'p', x, y, 0, 0, c}); }
 void RecordXor(int x, int y, int c) { Calls.push_back({'x', x, y, 0, 0, c}); }
-void RecordLine(int x1, int y1, int x2, int y2, int c) { Calls.push_back({'l', x1, y1, x2, y2, c}); }
+void RecordLine(int x1, int y1, int x2, int y2, int c) {
+  Calls.push_back({'l', x1, y1, x2, y2, c});
+}
 
 void UseRecorder() {
   Calls.clear();
@@ -113,9 +116,9 @@ TEST_F(RasterTest, SegmentsBeyondOneClipEdgeMakeNoDeviceCall) {
   GraphicsDriver.SetViewport(100, 100, 200, 200);
   DepthEnabled = 1;
   UseRecorder();
-  GraphicsDriver.Line(-90, 10, -10, 50);           // left
-  GraphicsDriver.Line(110, 10, 150, 50);           // right
-  GraphicsDriver.DepthLine(10, -5, 0, 50, -90, 0);  // above
+  GraphicsDriver.Line(-90, 10, -10, 50);             // left
+  GraphicsDriver.Line(110, 10, 150, 50);             // right
+  GraphicsDriver.DepthLine(10, -5, 0, 50, -90, 0);   // above
   GraphicsDriver.DepthSpan(10, 120, 0, 50, 101, 0);  // below
   GraphicsDriver.SetXorMode(1);
   GraphicsDriver.Line(-90, 10, -10, 50);
@@ -158,8 +161,7 @@ TEST_F(RasterTest, FarCoordinatesAreClippedWithoutOverflowOrDelay) {
   GraphicsDriver.SetLineStyle(0, 0, 1);
   ShadeMode = 1;
   ShadedTriangle({-1e8f, -1e8f, 0}, {1e8f, -1e8f, 0}, {0, 1e8f, 0});
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 2.0);
   EXPECT_EQ(ShadowAt(300, 110), Palette[15]);  // the span crossed the whole viewport
   EXPECT_EQ(ShadowAt(9, 110), Palette[0]);
@@ -274,7 +276,7 @@ TEST_F(RasterTest, LinesHideBehindNearerOnes) {
   GraphicsDriver.DepthLine(100, 50, 10, 100, 150, 10);
   GraphicsDriver.SetColor(10);
   GraphicsDriver.DepthMoveTo(50, 100, 0);
-  GraphicsDriver.DepthLineTo(150, 100, 20);  // z rises 0 -> 20 and passes 10 at x = 100
+  GraphicsDriver.DepthLineTo(150, 100, 20);    // z rises 0 -> 20 and passes 10 at x = 100
   EXPECT_EQ(ShadowAt(100, 100), Palette[10]);  // z = 10 there: equal depth draws
   GraphicsDriver.SetColor(14);
   GraphicsDriver.DepthLine(50, 101, 0, 150, 101, 0);
@@ -435,8 +437,8 @@ TEST_F(RasterWorldTest, OutlinedFacetsAreShrunkTowardTheirCentre) {
   Move3 = RecordMove3;
   Line3 = RecordMove3;
   ShadedQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
-  const float expected[5][2] = {{0.05f, 0.05f}, {0.95f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f},
-                                {0.05f, 0.05f}};
+  const float expected[5][2] = {
+      {0.05f, 0.05f}, {0.95f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}, {0.05f, 0.05f}};
   ASSERT_EQ(HookPoints.size(), 5u);
   for (int i = 0; i < 5; ++i) {
     EXPECT_NEAR(HookPoints[i].x, expected[i][0], 1e-6);
@@ -510,15 +512,25 @@ void RandomDrawing(unsigned seed) {
     GraphicsDriver.SetXorMode(rng() % 4 == 0);
     int x1 = coord(), y1 = coord(), x2 = coord(), y2 = coord();
     switch (rng() % 6) {
-      case 0: GraphicsDriver.Line(x1, y1, x2, y2); break;
-      case 1: GraphicsDriver.DepthLine(x1, y1, depth(), x2, y2, depth()); break;
+      case 0:
+        GraphicsDriver.Line(x1, y1, x2, y2);
+        break;
+      case 1:
+        GraphicsDriver.DepthLine(x1, y1, depth(), x2, y2, depth());
+        break;
       case 2:
         GraphicsDriver.DepthMoveTo(x1, y1, depth());
         GraphicsDriver.DepthLineTo(x2, y2, depth());
         break;
-      case 3: GraphicsDriver.DepthSpan(x1, y1, depth(), x2, y1, depth()); break;
-      case 4: GraphicsDriver.DepthSpan(x1, y1, depth(), x2, y2, depth()); break;
-      default: GraphicsDriver.PutPixel(x1, y1, int(rng() % 16)); break;
+      case 3:
+        GraphicsDriver.DepthSpan(x1, y1, depth(), x2, y1, depth());
+        break;
+      case 4:
+        GraphicsDriver.DepthSpan(x1, y1, depth(), x2, y2, depth());
+        break;
+      default:
+        GraphicsDriver.PutPixel(x1, y1, int(rng() % 16));
+        break;
     }
   }
   GraphicsDriver.SetXorMode(0);
@@ -546,9 +558,73 @@ TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
     EXPECT_EQ(Snapshot(0, 0, 260, 220), fast) << "seed " << seed;
     size_t diff = 0;
     while (diff < fastDepth.size() && DepthBuffer[diff] == fastDepth[diff]) ++diff;
-    EXPECT_EQ(diff, fastDepth.size()) << "seed " << seed << " at " << diff % DepthWidth << ","
-                                      << diff / DepthWidth;
+    EXPECT_EQ(diff, fastDepth.size())
+        << "seed " << seed << " at " << diff % DepthWidth << "," << diff / DepthWidth;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet a person can look at (raster_sheet.png in the test output): every line style, XOR
+// over colours, markers, and a shaded and an outlined cube in the axonometric view 4, with
+// a plane cutting through the shaded one.
+TEST_F(RasterWorldTest, SheetOfStylesMarkersAndShadedCubes) {
+  const Vec3 c[8] = {{0, 0, 0},  {80, 0, 0},  {80, 80, 0},  {0, 80, 0},
+                     {0, 0, 80}, {80, 0, 80}, {80, 80, 80}, {0, 80, 80}};
+  const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                           {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  auto cube = [&](float dx, int band) {
+    for (const auto& f : faces) {
+      Vec3 p[4];
+      for (int i = 0; i < 4; ++i) p[i] = {c[f[i]].x + dx, c[f[i]].y, c[f[i]].z};
+      ShadeBand = band;
+      ShadedQuad(p[0], p[1], p[2], p[3]);
+    }
+  };
+  // Line styles and XOR in pixels, top left.
+  for (int style : {0, 2, 4}) {
+    GraphicsDriver.SetLineStyle(style, 0, 1);
+    GraphicsDriver.SetColor(15);
+    for (int k = 0; k < 8; ++k)
+      GraphicsDriver.Line(20 + style * 60, 20, 20 + style * 60 + 10 * k, 120);
+  }
+  GraphicsDriver.SetLineStyle(0, 0, 1);
+  GraphicsDriver.SetColor(12);
+  for (int y = 140; y < 200; y += 2) GraphicsDriver.Line(20, y, 280, y);
+  GraphicsDriver.SetXorMode(1);
+  GraphicsDriver.SetColor(15);
+  for (int x = 20; x < 280; x += 3) GraphicsDriver.Line(x, 130, x + 20, 210);
+  GraphicsDriver.SetXorMode(0);
+  for (int kind = 0; kind < 3; ++kind) {
+    GraphicsDriver.SetColor(11 + kind);
+    PointMarker(kind, float(-480 + 20 * kind), 60, 0);
+  }
+
+  RecallView(0, 4);
+  ShadeMode = 1;
+  cube(-100, 3);
+  // A square plane at half height, drawn after the cube: hidden inside it, visible outside.
+  ShadeBand = 0;
+  GraphicsDriver.SetColor(14);
+  ShadedQuad({-140, -40, 40}, {20, -40, 40}, {20, 120, 40}, {-140, 120, 40});
+  ShadeMode = 0;
+  GraphicsDriver.SetColor(10);
+  cube(150, 0);
+
+  std::string path = TestOutputDir() + "/raster_sheet.png";
+  ASSERT_TRUE(SaveScreenshot(path, 1024, 768));
+  // The three visible faces of the shaded cube have three different shades.
+  int px[3], py[3];
+  const Vec3 centres[3] = {{-60, 40, 80}, {-60, 0, 40}, {-20, 40, 40}};  // top, front, right
+  for (int i = 0; i < 3; ++i) WorldToPixel(centres[i].x, centres[i].y, centres[i].z, px[i], py[i]);
+  uint32_t top = ShadowAt(px[0] + 1, py[0] + 1), front = ShadowAt(px[1] + 1, py[1] + 1),
+           right = ShadowAt(px[2] + 1, py[2] + 1);
+  EXPECT_NE(top, Palette[0]);
+  EXPECT_NE(top, front);
+  EXPECT_NE(front, right);
+  EXPECT_NE(top, Palette[14]);  // the plane stays hidden inside the cube
 }
 
 }  // namespace
