@@ -121,13 +121,13 @@ if [ ${#pdfs[@]} -eq 2 ]; then
   for pdf in "${pdfs[@]}"; do
     i=$((i + 1))
     check "sheet $i has one page" "pdfinfo '$pdf' | grep -q '^Pages: *1$'"
-    check "sheet $i is A4" "pdfinfo '$pdf' | grep -q 'Page size: *595.* x 842'"
+    check "sheet $i is A4" "pdfinfo '$pdf' | grep -q 'Page size:.*(A4)'"
     pdftoppm -r 100 -gray -singlefile "$pdf" "$work/sheet$i"
     sheets+=("$work/sheet$i.pgm")
   done
   convert "$work/screen.png" "$work/screen.ppm"
   # The graphics area is 664 pixels high at 1024 x 768; the blank's outline is 82 units long.
-  python3 "$COMPARE" "$work/screen.ppm" 100 1.25 1 203.2 664 82 "${sheets[@]}"
+  python3 "$COMPARE" "$work/screen.ppm" 100 1.25 1 203.2 278.1 2 664 82 "${sheets[@]}"
   check "each sheet shows its part of the picture on the screen" "[ $? -eq 0 ]"
 fi
 if [ $fail -ne 0 ]; then

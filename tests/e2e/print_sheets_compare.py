@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Compares printed sheets with the picture on the screen.
 
-usage: print_sheets_compare.py SCREEN.ppm SHEET_DPI SCALE TURNED SHEET_WIDTH_MM FRAME_HEIGHT
-                               RED_UNITS SHEET1.pgm [SHEET2.pgm ...]
+usage: print_sheets_compare.py SCREEN.ppm SHEET_DPI SCALE TURNED SHEET_WIDTH_MM SHEET_LENGTH_MM
+                               SHEETS_ACROSS FRAME_HEIGHT RED_UNITS SHEET1.pgm [SHEET2.pgm ...]
 
-The sheets are grey maps rendered at SHEET_DPI, one per column of a single row of sheets,
-each SHEET_WIDTH_MM wide. Every inked pixel of the sheets is mapped back to screen pixels
+The sheets are grey maps rendered at SHEET_DPI, in the order they print: row by row,
+SHEETS_ACROSS to a row, each SHEET_WIDTH_MM by SHEET_LENGTH_MM of the print. Every inked pixel of the sheets is mapped back to screen pixels
 (paper mm / SCALE = drawing units, times the screen's pixels per unit; turned back a quarter
 when TURNED is 1), and the translation that lays the print best over the screen is searched. The
 print matches when, at that translation, almost all of its ink lies on the picture of the
@@ -61,20 +61,25 @@ def red_pixels_per_unit(path, units):
     return longest / units
 
 
-def sheet_ink(path, dpi, column, sheet_width_mm):
+def sheet_ink(path, dpi, column, row, sheet_width_mm, sheet_length_mm):
     """Inked pixels of one sheet as paper millimetres of the whole print, and the largest
-    across position on the sheet itself."""
+    and smallest across and down positions on the sheet itself."""
     magic, w, h, px = read_pnm(path)
     assert magic == b"P5", "sheets must be PGM"
     mm = 25.4 / dpi
-    points, right = [], 0.0
+    points, right, bottom = [], 0.0, 0.0
+    left, top = float("inf"), float("inf")
     for y in range(h):
-        row = px[y * w:(y + 1) * w]
+        line = px[y * w:(y + 1) * w]
         for x in range(w):
-            if row[x] < 235:
-                points.append(((x + 0.5) * mm + column * sheet_width_mm, (y + 0.5) * mm))
+            if line[x] < 235:
+                points.append(((x + 0.5) * mm + column * sheet_width_mm,
+                               (y + 0.5) * mm + row * sheet_length_mm))
                 right = max(right, (x + 1) * mm)
-    return points, right
+                bottom = max(bottom, (y + 1) * mm)
+                left = min(left, x * mm)
+                top = min(top, y * mm)
+    return points, (left, top, right, bottom)
 
 
 def to_screen(points, scale, turned, px_per_unit):
@@ -112,9 +117,10 @@ def best_shift(moving, fixed, candidates):
 
 
 def main(argv):
-    screen_path, dpi, scale, turned, sheet_w, frame_h, red_units = argv[1:8]
-    sheets = argv[8:]
-    dpi, scale, sheet_w = float(dpi), float(scale), float(sheet_w)
+    screen_path, dpi, scale, turned, sheet_w, sheet_l, across, frame_h, red_units = argv[1:10]
+    sheets = argv[10:]
+    dpi, scale, sheet_w, sheet_l = float(dpi), float(scale), float(sheet_w), float(sheet_l)
+    across = int(across)
     turned, frame_h = turned == "1", int(frame_h)
     ppu = red_pixels_per_unit(screen_path, float(red_units))
     print("screen: %.3f pixels per drawing unit" % ppu)
@@ -125,16 +131,24 @@ def main(argv):
     screen = screen_ink(screen_path, frame_h)
     per_sheet = []
     for i, path in enumerate(sheets):
-        points, right = sheet_ink(path, dpi, i, sheet_w)
-        print("sheet %d: %d inked pixels, ink up to %.1f mm across" % (i + 1, len(points), right))
-        if not points:
-            print("FAIL: sheet %d is blank" % (i + 1))
+        points, (left, top, right, bottom) = sheet_ink(path, dpi, i % across, i // across,
+                                                       sheet_w, sheet_l)
+        print("sheet %d: %d inked pixels, ink up to %.1f mm across, %.1f mm down"
+              % (i + 1, len(points), right, bottom))
+        if right > sheet_w + 1.0 or bottom > sheet_l + 1.0:
+            print("FAIL: sheet %d has ink beyond its %.1f x %.1f mm" % (i + 1, sheet_w, sheet_l))
             return 1
-        if right > sheet_w + 1.0:
-            print("FAIL: sheet %d has ink beyond its %.1f mm width" % (i + 1, sheet_w))
+        # Unshifted, the picture's top-left corner is the first sheet's top-left corner.
+        if i == 0 and (left > 2.0 or top > 2.0):
+            print("FAIL: the first sheet's ink starts %.1f mm right, %.1f mm down" % (left, top))
             return 1
+        # A sheet may be blank where the picture leaves its corner empty; the coverage of the
+        # screen's picture below catches a sheet that misses its part.
         per_sheet.append(to_screen(points, scale, turned, ppu))
     printed = set().union(*per_sheet)
+    if not printed:
+        print("FAIL: every sheet is blank")
+        return 1
 
     # Coarse search on 4-pixel cells over every translation that keeps the print inside the
     # screen's inked area (give or take a few cells), then a fine one around the best.
@@ -163,18 +177,25 @@ def main(argv):
     print("print ink on the screen picture: %.3f" % on_picture)
     ok &= on_picture >= 0.9
 
-    # The screen's picture inside the print's outline must be under the print's ink. The
-    # working-plane axes sit on the picture's corner and are not printed: leave a margin
-    # free of them out of the count.
+    # The print ends where the picture on the screen ends, right and down (the overlays of
+    # the screen lie to the left and at the top).
     bx0 = min(x for x, _ in placed); bx1 = max(x for x, _ in placed)
     by0 = min(y for _, y in placed); by1 = max(y for _, y in placed)
-    inside = {(x, y) for x, y in screen if bx0 + 25 <= x <= bx1 and by0 + 25 <= y <= by1}
+    print("print ends at %d, %d; the screen's picture at %d, %d" % (bx1, by1, sx1, sy1))
+    ok &= abs(bx1 - sx1) <= 4 and abs(by1 - sy1) <= 4
+    # The screen's picture from the print's corner on must be under the print's ink. The
+    # working-plane axes sit on the picture's corner and are not printed: leave a margin
+    # free of them out of the count.
+    inside = {(x, y) for x, y in screen if bx0 + 25 <= x <= sx1 and by0 + 25 <= y <= sy1}
     covered = dilate(placed, 2)
     under = sum(1 for c in inside if c in covered) / max(1, len(inside))
     print("screen picture under the print's ink: %.3f of %d pixels" % (under, len(inside)))
     ok &= under >= 0.9 and len(inside) > 1000
 
     for i, cells in enumerate(per_sheet):
+        if not cells:
+            print("sheet %d is blank" % (i + 1))
+            continue
         share = sum(1 for x, y in cells if (x + tx, y + ty) in screen_near) / len(cells)
         print("sheet %d on the screen picture: %.3f" % (i + 1, share))
         ok &= share >= 0.9
