@@ -106,6 +106,8 @@ pdfs=()
 for _ in $(seq 120); do
   mapfile -t pdfs < <(ls "$work"/out/*.pdf 2>/dev/null)
   [ "${#pdfs[@]}" -ge 2 ] && [ -z "$(lpstat -o 2>/dev/null)" ] && break
+  [ -z "$(lpstat -W all -o 2>/dev/null)" ] && break  # no job was ever sent
+  [ -z "$(lpstat -o 2>/dev/null)" ] && [ "${#pdfs[@]}" -lt 2 ] && sleep 2 && break
   sleep 0.5
 done
 sleep 1
