@@ -40,6 +40,7 @@ void InitFramework() {
   InitPrint();
   InitListing(), InitEdit(), InitMenu(), InitViewControl();
   InitFileMenu();
+  InitHelp();
 }
 
 namespace {
@@ -65,10 +66,10 @@ void RecalculateAfterLoad(const std::string&) { Recalculate(); }
 void RegisterApplicationHooks() {
   WID_RIS = DrawLayoutScheme;
   InputListingHook = ListInputData;
-// PENDING-HELP   AboutProgramHook = ShowAboutProgram;
-// PENDING-HELP   AboutSystemHook = ShowAboutSystem;
-// PENDING-HELP   WorkingWithProgramHook = ShowInterfaceGuide;
-// PENDING-HELP   QuickGuideHook = ShowQuickGuide;
+  AboutProgramHook = ShowAboutProgram;
+  AboutSystemHook = ShowAboutSystem;
+  WorkingWithProgramHook = ShowInterfaceGuide;
+  QuickGuideHook = ShowQuickGuide;
   UserManualHook = OpenManualHook;
   NewDrawingHook = ResetInputsHook;
   OpenDrawingHook = OpenDrawingFromWindow;
