@@ -23,8 +23,9 @@ extern int DepthMode;         // per call: > 0 depth test, 0 no test, < 0 nothin
 extern int DepthEnabled;      // what the depth-tested entries copy into DepthMode (1 here)
 extern int PenX, PenY, PenZ;  // last point of a move or line, viewport-relative
 
-// Depth buffer indexed by client pixel; larger is nearer. At least 3000 x 2000, grown with the
-// framebuffer. Pixels outside it are drawn without a depth test.
+// Depth buffer over client pixels; larger is nearer. At least 3000 x 2000, grown with the
+// framebuffer; stored in 8 x 8 tiles, so read it with DepthAt. Pixels outside it are drawn
+// without a depth test.
 constexpr int32_t ClearedDepth = -32760;
 constexpr int32_t NoDepth = 32760;  // depth of the depth-less entry points
 extern std::vector<int32_t> DepthBuffer;
