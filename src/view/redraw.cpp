@@ -4,7 +4,9 @@
 #include "console/console_text.h"
 #include "console/menu.h"
 #include "console/named_hooks.h"
+#include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/window.h"
 #include "view/projection.h"
 #include "view/raster.h"
 
@@ -15,6 +17,8 @@ void (*GridHook)(int) = NoGrid;
 void (*MenuRedisplayHook)() = ShowMenu;
 
 namespace {
+bool ReplayRunning = false;  // a Redraw is under way (its key polls pump window events)
+
 constexpr int ColourAxisX = 11;
 constexpr int ColourAxisY = 10;
 constexpr int ColourAxisZ = 14;
@@ -123,18 +127,29 @@ void DrawOverlays() {
 }
 
 void Redraw() {
+  const bool outer = ReplayRunning;
+  ReplayRunning = true;
   GraphicsDriver.HidePointer();
   WID_RIS();
   DrawOverlays();
   GraphicsDriver.ShowPointer();
+  ReplayRunning = outer;
 }
 
 void RepaintAll() {
+  // A paint request can arrive while a replay polls the keyboard. Replaying the picture there
+  // would rebuild the store under the object being drawn (and, during an export, write the
+  // picture twice), so the repaint waits for the next poll after the replay.
+  if (ReplayRunning || OutputMode != 0) {
+    RequestRepaint();
+    return;
+  }
   Redraw();
   MenuRedisplayHook();
 }
 
 void InitRedraw() {
+  ReplayRunning = false;
   MenuType = 0;
   OverlayHook = DrawOverlays;
   GridHook = NoGrid;

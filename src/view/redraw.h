@@ -7,7 +7,8 @@ extern int MenuType;
 
 // Hides the pointer, runs WID_RIS, draws the overlays, shows the pointer.
 void Redraw();
-// Redraw, then the menu line is shown again; the window's repaint hook.
+// Redraw, then the menu line is shown again; the window's repaint hook. Asked for while a
+// redraw or an export replays the picture, it is requested again for after the replay.
 void RepaintAll();
 // Prepares the current window for a new picture: sizes, cleared window and depth, frame, the
 // double rule above the menu rows and the window label. The first step of every WID_RIS.

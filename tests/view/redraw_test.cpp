@@ -16,6 +16,7 @@
 #include "console/encoding.h"
 #include "console/named_hooks.h"
 #include "model/table_lines.h"
+#include "model/traversal.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
@@ -197,6 +198,29 @@ TEST_F(RedrawTest, AKeyDuringAHugeRedrawStopsItAndStaysForTheMenu) {
   EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 27);
   // The overlays are drawn after the stopped replay.
   EXPECT_TRUE(AnyInBox(60, DrawWindow.Height - 51, 80, DrawWindow.Height - 49, 11));
+}
+
+int Pictures = 0;
+// A picture during which the window asks to be painted, as an expose event would.
+void PictureWithPaintRequest() {
+  ++Pictures;
+  RequestRepaint();
+  GraphicsDriver.KeyPressed();  // the replay's poll pumps the window events
+}
+
+TEST_F(RedrawTest, APaintRequestDuringAReplayWaitsForItsEnd) {
+  RepaintHook = RepaintAll;
+  WID_RIS = PictureWithPaintRequest;
+  Pictures = 0;
+  Redraw();
+  EXPECT_EQ(Pictures, 1);  // not replayed inside itself
+  PumpMessages();          // the next poll after the replay paints
+  EXPECT_EQ(Pictures, 2);
+  Pictures = 0;
+  OutputMode = 4;  // an export replaying the picture
+  WID_RIS();
+  OutputMode = 0;
+  EXPECT_EQ(Pictures, 1);
 }
 
 // ---- Golden screens of the whole program ------------------------------------------------
