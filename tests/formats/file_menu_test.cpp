@@ -292,6 +292,21 @@ TEST_F(FileMenuTest, SavingThatFailsKeepsTheOldDrawingFile) {
   EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
 }
 
+TEST_F(FileMenuTest, WindowMenuSaveAndOpenUseThePathWithTheNativeExtension) {
+  StartHeadlessFramework(1024, 768, "Q");
+  NativeExtension = ".SRZ";
+  InputListingHook = TestListing;
+  WID_RIS = TestPicture;
+  fs::create_directory("папка");
+  Length = 250;
+  SaveDrawingFromWindow(dir_ + "/папка/plan");
+  EXPECT_EQ(ReadAll(dir_ + "/папка/plan.SRZ"), "\r\n1\r\n 250.000 Length\r\n");
+  Length = 1;
+  OpenDrawingFromWindow(dir_ + "/папка/plan");
+  EXPECT_EQ(Length, 250.0f);
+  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
+}
+
 TEST(OutputFile, WriteErrorOnAFullDiskIsCaught) {
   std::FILE* full = std::fopen("/dev/full", "wb");
   if (!full) GTEST_SKIP() << "no /dev/full";
