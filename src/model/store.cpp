@@ -49,6 +49,7 @@ struct OverflowFile {
 OverflowFile PointFile{"BUF.TMP", "BUF_PUT", "BUF_GET"};
 OverflowFile ElementFile{"BUFN.TMP", "BUF_PUTNA", "BUF_GETNA"};
 char OverflowDir[4096] = {};  // the private directory of this run, empty until made
+pid_t OverflowOwner = 0;      // the process that made it; a forked child leaves it alone
 
 // --- clean-up at exit and on a signal -----------------------------------------------------
 
@@ -58,6 +59,7 @@ bool CleanupInstalled = false;
 
 // Async-signal-safe: only unlink and rmdir on the prepared paths.
 void RemoveOverflowFiles() {
+  if (getpid() != OverflowOwner) return;
   if (PointFile.path[0]) unlink(PointFile.path);
   if (ElementFile.path[0]) unlink(ElementFile.path);
   if (OverflowDir[0]) rmdir(OverflowDir);
@@ -108,6 +110,7 @@ bool EnsureOverflowDir() {
     OverflowDir[0] = 0;
     return false;
   }
+  OverflowOwner = getpid();
   return true;
 }
 
