@@ -1,0 +1,35 @@
+#!/bin/bash
+# Makes the pictures of the user's manual (docs/tt_*.png) with the program itself, headless.
+# Usage: docs/make_pictures.sh [path-to-raskroy]   (default: build/raskroy beside docs/)
+set -eu
+DOCS=$(cd "$(dirname "$0")" && pwd)
+RASKROY=$(realpath "${1:-$DOCS/../build/raskroy}")
+[ -x "$RASKROY" ] || { echo "make_pictures: no program at $RASKROY" >&2; exit 1; }
+
+# The runs write no files, but a stray one must not land in docs/.
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+# The PDF-folder printer: the print dialog looks the same whatever printers this machine has.
+export RASKROY_PRINT_TO_DIR="$WORK/prints"
+
+# picture NAME KEYS: the screen after the keys, when the program waits for the next key.
+picture() {
+  "$RASKROY" --headless --size 1024x768 --keys "$2" --screenshot "$DOCS/$1.png"
+  echo "$1.png"
+}
+
+picture tt_start ''
+picture tt_rect_menu '2'
+picture tt_thickness '27'
+picture tt_edit '21'
+picture tt_round '3'
+picture tt_file_menu '1'
+picture tt_output_menu '15'
+# 0 answers "Printer not found" where no printer is set (elsewhere it shows the dialog
+# again), before and after the scale is set to 2: four sheets.
+picture tt_print '151032{Enter}0'
+picture tt_two_windows '@'
+picture tt_quick '{Menu 305}'
+picture tt_guide '{Menu 301}'
+picture tt_about '{Menu 302}'
