@@ -23,6 +23,7 @@ export RASKROY_PRINT_TO_DIR="$work/sheets"
 "$RASKROY" --headless --size 1024x768 --keys '{Shot screen.png}1519{Enter}{Enter}{Esc}'
 check "the program ran" "[ $? -eq 0 ]"
 check "one sheet, one file" "[ \$(ls sheets | wc -l) -eq 1 ] && [ -f sheets/PrnDoc-001.pdf ]"
+[ -d sheets ] || echo "  (no file at all: is InstallPrinterBackend() called at start-up?)"
 check "one A4 page" "pdfinfo sheets/PrnDoc-001.pdf | grep -q '^Pages: *1$' &&
                      pdfinfo sheets/PrnDoc-001.pdf | grep -q 'Page size:.*(A4)'"
 convert screen.png screen.ppm
