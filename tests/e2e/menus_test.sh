@@ -3,7 +3,7 @@
 # Esc back and Esc to the end, at two window sizes; Save through the window menu writes the
 # input-data file; opening an unreadable file keeps the inputs and says which line failed.
 set -u
-RASKROY=$1
+RASKROY=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail=0
