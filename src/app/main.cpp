@@ -6,29 +6,27 @@
 #include "platform/gtk/gtk_backend.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "print/backends/cups_printer.h"
 
 int main(int argc, char** argv) {
   CommandLine cl = ParseCommandLine(argc, argv);
-  switch (cl.action) {
-    case CommandLine::Help:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
-    case CommandLine::Error:
-      std::fprintf(stderr, "raskroy: %s\n", cl.error.c_str());
-      return 2;
-    case CommandLine::Headless:
-      InitFramework();
-      UseHeadlessBackend(cl.headless);
-      break;
-    case CommandLine::Window:
-      InitFramework();
-      if (!UseGtkBackend(argc, argv)) {
-        std::fprintf(stderr,
-                     "raskroy: no display to open the window on; run headless instead, e.g. "
-                     "raskroy --headless --keys '{Esc}' --screenshot screen.png\n");
-        return 2;
-      }
-      break;
+  if (cl.action == CommandLine::Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (cl.action == CommandLine::Error) {
+    std::fprintf(stderr, "raskroy: %s\n", cl.error.c_str());
+    return 2;
+  }
+  InitFramework();
+  InstallPrinterBackend();
+  if (cl.action == CommandLine::Headless) {
+    UseHeadlessBackend(cl.headless);
+  } else if (!UseGtkBackend(argc, argv)) {
+    std::fprintf(stderr,
+                 "raskroy: no display to open the window on; run headless instead, e.g. "
+                 "raskroy --headless --keys '{Esc}' --screenshot screen.png\n");
+    return 2;
   }
   RunProgram();
   return 0;
