@@ -146,7 +146,8 @@ void NextColourScheme() {
                                     {15, 15, 15, 7, 8}};
   const int* c = colours[scheme];
   TextColour = c[0], BackColour = c[1], FrameColour = c[2], ButtonLight = c[3], ButtonDark = c[4];
-  Redraw();
+  // Every window of the layout takes the new background, not only the current one.
+  RedrawAll();
 }
 
 // E: the working plane becomes the plane of the screen through the world origin.

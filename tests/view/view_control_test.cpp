@@ -410,6 +410,16 @@ TEST_F(ViewControlTest, ColourSchemesCycleWithTheirConsoleColours) {
   }
 }
 
+// In the two-window layout both windows take the new background; window 3 stays current.
+TEST_F(ViewControlTest, ColourSchemeRepaintsEveryWindowOfTheLayout) {
+  ViewKey('@');
+  ViewKey(9);
+  ViewKey(';');
+  EXPECT_EQ(DrawWindow.WindowNo, 3);
+  EXPECT_EQ(ShadowAt(300, 300), SchemeBrushColour(1));  // window 2
+  EXPECT_EQ(ShadowAt(900, 300), SchemeBrushColour(1));  // window 3
+}
+
 TEST_F(ViewControlTest, FrameworkToggles) {
   ViewKey(17);
   EXPECT_EQ(ShadeMode, 1);
