@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtk-3-dev libcairo2-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev)
-TEST_PACKAGES=(xvfb xdotool x11-xkb-utils openbox imagemagick poppler-utils
+TEST_PACKAGES=(locales xvfb xdotool x11-xkb-utils openbox imagemagick poppler-utils
   python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf)
 
 packages=("${BUILD_PACKAGES[@]}")
@@ -24,6 +24,13 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The tests check that numbers keep their '.' under a locale with a decimal comma.
+if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  $SUDO localedef -i ru_RU -f UTF-8 ru_RU.UTF-8 || echo "warning: could not make the ru_RU.UTF-8 locale"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
