@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -18,6 +19,9 @@ bool NoUri(const std::string&) { return false; }
 void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 void ExitZero() { std::exit(0); }
 void PostCloseDefault() { CloseRequest(); }
+
+std::deque<int> PostedCommands;  // menu command numbers; CloseCommand for a close request
+constexpr int CloseCommand = 0;
 
 bool RepaintPending = false;
 bool InRepaint = false;
@@ -63,6 +67,7 @@ void InitWindowLayer() {
   ManualFileName.clear();
   WindowTitle = "САПР \"Зарница\"";
   RepaintPending = InRepaint = WindowCreated = false;
+  PostedCommands.clear();
 }
 
 void PushKeyByte(uint8_t b) {
@@ -109,11 +114,33 @@ bool PumpMessages() {
 }
 
 uint8_t WaitKeyByte() {
-  while (!PumpMessages()) WindowBackend.Idle();
+  for (;;) {
+    const bool waiting = PumpMessages();
+    if (RunPostedCommands()) continue;  // they may have typed or drawn: look again
+    if (waiting) break;
+    WindowBackend.Idle();
+  }
   uint8_t b = KeyQueue.bytes[0];
   for (int i = 1; i < KeyQueue.count; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
   --KeyQueue.count;
   return b;
+}
+
+void PostWindowCommand(int command) {
+  if (command != CloseCommand) PostedCommands.push_back(command);
+}
+
+void PostCloseRequest() { PostedCommands.push_back(CloseCommand); }
+
+bool RunPostedCommands() {
+  if (InRepaint || PostedCommands.empty()) return false;
+  while (!PostedCommands.empty()) {
+    const int command = PostedCommands.front();
+    PostedCommands.pop_front();
+    if (command == CloseCommand) CloseRequest();
+    else WindowCommand(command);
+  }
+  return true;
 }
 
 uint8_t TranslateKeyByte(uint8_t b) {

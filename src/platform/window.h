@@ -73,6 +73,13 @@ void RepaintNothing();
 void RequestRepaint();
 void RunPendingRepaint();
 
+// Commands of the menu bar and close requests that arrived in the window's events. They run
+// when the framework next waits for a key, outside any repaint, never while it only polls
+// (between the objects of a redraw, say), so a dialog never opens inside a half-drawn picture.
+void PostWindowCommand(int command);
+void PostCloseRequest();
+bool RunPostedCommands();  // runs them in order; true when any ran
+
 // Window-menu command by number (101 New ... 305 quick guide); unknown numbers are ignored.
 // Implemented with the window menu.
 void WindowCommand(int command);

@@ -8,6 +8,7 @@
 
 #include "console/console_text.h"
 #include "console/encoding.h"
+#include "help/help.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -55,13 +56,14 @@ bool Readable(const std::string& path) {
   return true;
 }
 
-// The page shown instead of the manual when its file is missing.
+// The help page shown instead of the manual when its file is missing.
 void ShowManualMissing(const std::string& path) {
+  BeginHelpPage();
   const int oldMode = TextMode;
-  TextMode = 2;  // the path's separators are characters here
-  ShowMessage(0, Cp866("  Не найден файл ") + Cp866(path));
+  TextMode = 2;  // the separators of the path are characters here
+  HelpLine(Cp866("  Не найден файл ") + Cp866(path));
   TextMode = oldMode;
-  ShowMessage(1, Cp866(" Нажмите любую клавишу"));
+  ShowMessage(0, Cp866(" Нажмите любую клавишу"));
   GraphicsDriver.ReadKeyByte();
 }
 }  // namespace

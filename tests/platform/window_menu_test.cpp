@@ -38,10 +38,8 @@ bool FakeUri(const std::string& uri) {
 }
 void FakeDestroy() { Log.push_back("destroy"); }
 
-class WindowMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    StartHeadlessFramework(320, 200, "");
+// Questions, dialogs, the browser and the hooks record what they are given.
+void UseRecordingBackend() {
     Log.clear(), Chosen.clear(), Answers.clear();
     NextChoice = NextAnswer = 0;
     WindowBackend.AskYesNo = FakeAsk;
@@ -53,6 +51,13 @@ class WindowMenuTest : public ::testing::Test {
     OpenDrawingHook = [](const std::string& p) { Log.push_back("read " + p); };
     SaveDrawingHook = [](const std::string& p) { Log.push_back("write " + p); };
     RepaintHook = [] { Log.push_back("repaint"); };
+}
+
+class WindowMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartHeadlessFramework(320, 200, "");
+    UseRecordingBackend();
   }
 };
 
@@ -191,6 +196,30 @@ TEST_F(WindowMenuTest, AHelpCommandDuringARepaintRepaintsOnceThatRepaintHasEnded
   EXPECT_EQ(Log, (std::vector<std::string>{"repaint", "guide"}));
   GraphicsDriver.KeyPressed();  // the next pump runs the repaint the command asked for
   EXPECT_EQ(Log, (std::vector<std::string>{"repaint", "guide", "repaint"}));
+}
+
+// Commands and close requests from the window's events wait for the next key wait: a poll
+// between the objects of a redraw does not run them, nor does a key wait inside a repaint.
+TEST(WindowEvents, PostedCommandsRunAtTheNextKeyWaitOnly) {
+  StartHeadlessFramework(320, 200, "k");
+  UseRecordingBackend();
+  QuickGuideHook = [] { Log.push_back("guide"); };
+  PostWindowCommand(305);
+  PostCloseRequest();
+  GraphicsDriver.KeyPressed();
+  EXPECT_TRUE(Log.empty());  // only polled
+  RepaintHook = [] {
+    Log.push_back("repaint");
+    EXPECT_FALSE(RunPostedCommands());  // not inside a repaint
+  };
+  RequestRepaint();
+  GraphicsDriver.KeyPressed();
+  EXPECT_EQ(Log, std::vector<std::string>{"repaint"});
+  Log.clear();
+  RepaintHook = [] { Log.push_back("repaint"); };
+  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'k');
+  EXPECT_EQ(Log, (std::vector<std::string>{"guide", "repaint",
+                                           "ask Exit:                   Закончить работу?"}));
 }
 
 TEST(WindowDialogRules, FiltersAndDefaultExtension) {

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,18 +32,19 @@ uint64_t QueuedVersion = 0;
 
 int ClientW = 1, ClientH = 1;  // in device pixels
 bool Settled = false;          // the window is shown; later size changes repaint
-std::deque<int> PendingCommands;
-bool PendingClose = false;
 double ScrollDelta = 0;        // smooth scrolling, in notches
-FILE* KeyTrace = nullptr;      // RASKROY_KEY_TRACE: every key byte the window pushes
+// RASKROY_WINDOW_TRACE names a file that receives every key byte the window pushes ("key e0")
+// and the client area's place in the window at every size change ("client W H X Y"): how a
+// test driving the window from outside finds the client area and sees the keys arrive.
+FILE* WindowTrace = nullptr;
 GdkCursor* BlankCursor = nullptr;
 
 int Scale() { return Area ? gtk_widget_get_scale_factor(Area) : 1; }
 
 void Trace(const std::string& bytes) {
-  if (KeyTrace == nullptr || bytes.empty()) return;
-  for (char c : bytes) std::fprintf(KeyTrace, "%02x\n", static_cast<unsigned char>(c));
-  std::fflush(KeyTrace);
+  if (WindowTrace == nullptr || bytes.empty()) return;
+  for (char c : bytes) std::fprintf(WindowTrace, "key %02x\n", static_cast<unsigned char>(c));
+  std::fflush(WindowTrace);
 }
 
 void Push(const std::string& bytes) {
@@ -102,6 +102,10 @@ void OnSizeAllocate(GtkWidget*, GdkRectangle* rect, gpointer) {
   ClientW = w;
   ClientH = h;
   EnsureFramebufferSize(w, h);
+  if (WindowTrace) {  // the box above the area has no window: rect is in the toplevel's
+    std::fprintf(WindowTrace, "client %d %d %d %d\n", w, h, rect->x * Scale(), rect->y * Scale());
+    std::fflush(WindowTrace);
+  }
   if (Settled) RequestRepaint();  // the picture is laid out for the client size
 }
 
@@ -179,28 +183,14 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer) {
   return TRUE;
 }
 
-// --- close question and menu commands: run by the pump, outside GTK's signal handlers ------
+// --- close question and menu commands: posted, run by the next key wait -------------------
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
-  PendingClose = true;
+  PostCloseRequest();
   return TRUE;  // the close question decides
 }
 
-void OnMenuItem(GtkMenuItem*, gpointer command) {
-  PendingCommands.push_back(GPOINTER_TO_INT(command));
-}
-
-void RunPendingCommands() {
-  while (!PendingCommands.empty()) {
-    const int command = PendingCommands.front();
-    PendingCommands.pop_front();
-    WindowCommand(command);
-  }
-  if (PendingClose) {
-    PendingClose = false;
-    CloseRequest();
-  }
-}
+void OnMenuItem(GtkMenuItem*, gpointer command) { PostWindowCommand(GPOINTER_TO_INT(command)); }
 
 // "&" marks the access letter; GTK marks it with "_".
 std::string Mnemonic(const char* text) {
@@ -307,9 +297,6 @@ void CreateWindow() {
       gtk_window_set_default_size(GTK_WINDOW(MainWindow), work.width, work.height);
     }
   }
-  gtk_widget_realize(Area);
-  // A window of its own for the client area: its pixels can be found and read back alone.
-  gdk_window_ensure_native(gtk_widget_get_window(Area));
   gtk_widget_show_all(MainWindow);
   WaitUntilShown(maximise);
   gtk_window_present(GTK_WINDOW(MainWindow));
@@ -322,7 +309,6 @@ void Pump() {
   for (int i = 0; i < 1000 && KeyQueueHasRoom(2) && gtk_events_pending(); ++i)
     gtk_main_iteration_do(FALSE);
   ShowChanges();
-  RunPendingCommands();
 }
 
 void Idle() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
@@ -335,7 +321,7 @@ void Destroy() {
     MainWindow = Area = nullptr;
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   }
-  if (KeyTrace) std::fclose(KeyTrace);
+  if (WindowTrace) std::fclose(WindowTrace);
   std::exit(0);
 }
 
@@ -479,7 +465,7 @@ bool OpenUri(const std::string& uri) {
   return false;
 }
 
-void PostClose() { PendingClose = true; }
+void PostClose() { PostCloseRequest(); }
 
 // Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
 void UseMemorySettingsWithoutSession() {
@@ -496,10 +482,8 @@ bool UseGtkBackend(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) return false;
   MainWindow = Area = nullptr;
   Settled = false;
-  PendingCommands.clear();
-  PendingClose = false;
-  if (const char* trace = std::getenv("RASKROY_KEY_TRACE"); trace && *trace)
-    KeyTrace = std::fopen(trace, "w");
+  if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
+    WindowTrace = std::fopen(trace, "w");
   WindowBackend = {"gtk",          CreateWindow,   Pump,           Idle,      Width,
                    Height,         Destroy,        GetScreenMouse, SetScreenMouse,
                    ClientOrigin,   PointerVisible, AskYesNo,       ChooseFile, OpenUri,

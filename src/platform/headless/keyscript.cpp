@@ -20,7 +20,9 @@ const char* const KeyScriptSyntax =
     "                   301-305 help) as if chosen from the menu bar\n"
     "  {{               a literal '{'\n"
     "A Yes/No question of the window takes the next key (y, Y or {Enter} is Yes); a file\n"
-    "dialog takes the text typed up to {Enter} as the chosen path ({Esc} cancels).\n"
+    "dialog takes the text typed up to {Enter} as the chosen path ({Esc} cancels), with the\n"
+    "drawing extension added to a name without one; Save asks before replacing a file (the\n"
+    "next key answers; No returns to the dialog), Open takes only an existing file.\n"
     "Line breaks in the script are ignored. One key is fed each time the program waits for a key; when the script is used up the\n"
     "run ends as a confirmed close of the window would.\n";
 
