@@ -23,6 +23,27 @@ namespace {
 constexpr float Turn15 = 0.2617993901f;  // 15 degrees in radians
 constexpr float Turn1 = 0.01745329268f;  // 1 degree
 
+// The cursor of the running loop: whether it is drawn now, and where. A repaint that comes
+// in between (a paint request of the window, a help screen from the window menu) wipes it;
+// the loop's repaint hook draws it again, so that the next drawing still removes it.
+struct ShownCursor {
+  bool drawn = false;
+  float u = 0, v = 0, w = 0;
+};
+ShownCursor Shown;
+void (*RepaintOutsideLoop)() = nullptr;
+
+// Draws the cursor at (u, v, w), or removes it when it is drawn there.
+void ToggleCursor(float u, float v, float w) {
+  CursorShape(u, v, w);
+  Shown = {!Shown.drawn, u, v, w};
+}
+
+void RepaintUnderCursor() {
+  RepaintOutsideLoop();
+  if (Shown.drawn) CursorShape(Shown.u, Shown.v, Shown.w);
+}
+
 // Extended key codes the loop handles itself.
 constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80, ExtEnd = 79;
 constexpr unsigned char ExtShiftUp = 152, ExtShiftDown = 160;
@@ -88,10 +109,10 @@ bool MoveKey(unsigned char ext, float& u, float& v, float& w) {
     case ExtEnd: nw = 0; break;
     default: return false;
   }
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
   if (std::isfinite(nu) && std::isfinite(nv) && std::isfinite(nw) && InsideWindowAt(nu, nv, nw))
     u = nu, v = nv, w = nw;
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
   return true;
 }
 
@@ -131,7 +152,7 @@ void PlacePointer(MouseTrack& m, float u, float v, float w) {
 
 // Moves the cursor to the pixel under the mouse, keeping its height above the plane.
 void FollowMouse(MouseTrack& m, float& u, float& v, float& w) {
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
   int mx, my, buttons, dx, dy;
   GraphicsDriver.GetMouse(mx, my, buttons);
   ViewportOffset(dx, dy);
@@ -139,7 +160,7 @@ void FollowMouse(MouseTrack& m, float& u, float& v, float& w) {
   const int py = std::clamp(my - m.oy - dy, 1, std::max(1, DrawWindow.Height));
   m.lastX = mx, m.lastY = my;
   PixelToPlane(px, py, u, v, w);
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
 }
 
 // Waits for a key while following the mouse; true when a key is waiting, false after the
@@ -163,23 +184,23 @@ bool WaitForKey(MouseTrack& m, float& u, float& v, float& w) {
 // One extended key in the loop.
 void ExtendedKey(unsigned char ext, float& u, float& v, float& w) {
   if (MoveKey(ext, u, v, w)) return;
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
   ViewStepKey(ext);
   Redraw();
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
 }
 
 // One plain key in the loop; false when the key ends the loop.
 bool PlainKey(unsigned char key, float& u, float& v, float& w) {
   if (key == ',' || key == '.' || key == '<' || key == '>') {
     const float turn = key == ',' ? Turn15 : key == '.' ? -Turn15 : key == '<' ? Turn1 : -Turn1;
-    CursorShape(u, v, w);
+    ToggleCursor(u, v, w);
     SetAngle(CursorAngle + turn);
-    CursorShape(u, v, w);
+    ToggleCursor(u, v, w);
   } else if (IsViewKeyOfLoop(key)) {
-    CursorShape(u, v, w);
+    ToggleCursor(u, v, w);
     ViewKey(key);
-    CursorShape(u, v, w);
+    ToggleCursor(u, v, w);
   } else if (IsStepMenuKey(key)) {
     unsigned char menuKey = 0;
     StepMenu(Cp866("Шаг курсора"), CursorStep, menuKey);
@@ -248,12 +269,18 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
   WorldToPlane(CursorX, CursorY, CursorZ, u, v, w);
   if (!InsideWindowAt(u, v, w)) PixelToPlane(DrawWindow.Width / 2, DrawWindow.Height / 2, u, v, w);
 
+  // A loop started from a view key of another loop keeps that loop's state for its return.
+  const ShownCursor outerCursor = Shown;
+  const bool nested = RepaintHook == RepaintUnderCursor;
+  if (!nested) RepaintOutsideLoop = RepaintHook, RepaintHook = RepaintUnderCursor;
+  Shown = {};
+
   MouseTrack mouse;
   GraphicsDriver.ConfineMouse(DrawWindow.Width, DrawWindow.Height, mouse.ox, mouse.oy);
   int buttons;
   GraphicsDriver.GetMouse(mouse.lastX, mouse.lastY, buttons);
   GraphicsDriver.HidePointer();
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
   while (true) {
     PlacePointer(mouse, u, v, w);
     CoordinateDisplay(u, v, w);
@@ -265,7 +292,7 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
     }
     if (!PlainKey(key, u, v, w)) break;
   }
-  CursorShape(u, v, w);
+  ToggleCursor(u, v, w);
   PlaneToWorld(u, v, w, CursorX, CursorY, CursorZ);
   WorldToView(CursorX, CursorY, CursorZ, CursorViewX, CursorViewY);
   x = CursorX, y = CursorY, z = CursorZ;
@@ -273,6 +300,8 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
   GraphicsDriver.SetLineStyle(0, 0, 1);
   GraphicsDriver.ReleaseMouse();
   GraphicsDriver.ShowPointer();
+  if (!nested) RepaintHook = RepaintOutsideLoop;
+  Shown = outerCursor;
 }
 
 void StepMenu(const std::string& title, float& value, unsigned char& key) {

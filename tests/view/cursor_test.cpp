@@ -13,6 +13,7 @@
 #include "console/named_hooks.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
+#include "platform/window.h"
 #include "support/test_support.h"
 #include "view/projection.h"
 #include "view/raster.h"
@@ -250,6 +251,22 @@ TEST_F(CursorTest, WindowKeysInTheLoopLeaveNoCursorBehind) {
   Loop(20, 10, 0);
   EXPECT_EQ(DrawWindow.WindowNo, 1);
   ExpectCleanRedraw();
+}
+
+// A repaint while the cursor is out (here after a help screen of the window menu, whose
+// question takes the 'n') wipes the cursor; it is drawn again, so the end removes it. The
+// same for the rubber band of a zoom window started inside the loop.
+TEST_F(CursorTest, ARepaintDuringTheLoopLeavesNoCursorBehind) {
+  void (*const repaint)() = [] { Redraw(); };
+  for (const char* keys : {"{Right}{Menu 302}n{Up}q",
+                           "Z{Click 200 200}{Move 400 300}+{Menu 302}n{Esc}q"}) {
+    Start(keys);
+    RepaintHook = repaint;
+    Loop();
+    EXPECT_EQ(RepaintHook, repaint) << keys;
+    ExpectCleanRedraw();
+  }
+  EXPECT_EQ(CursorShape, CrosshairShape);
 }
 
 TEST_F(CursorTest, ShapeHookDrawsTheCursor) {
