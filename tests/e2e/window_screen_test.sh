@@ -19,6 +19,13 @@ move_to() {
   sleep 0.3
 }
 
+# Without a display the program says so in one line, names the headless way, exits 2.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$RASKROY" 2>&1 >/dev/null)
+code=$?
+check "without a display the program exits with code 2" "[ $code -eq 2 ]"
+check "and says so in one line that names --headless" \
+  "[ \$(printf '%s\n' \"\$out\" | wc -l) -eq 1 ] && printf '%s' \"\$out\" | grep -q -- --headless"
+
 start_display 1280x1024
 start_program "$WORK/run"
 read -r W H X Y < <(client_geometry)
@@ -52,6 +59,16 @@ same_picture left-click "$script"
 keys Escape
 script+="{Esc}"
 same_picture back-in-main-menu "$script"
+
+# The zoom window takes its two corners with the cursor, which follows the pointer: the
+# pointer's screen position less the client area's origin must be the client position.
+keys z
+move_to 300 200
+click_at 1 300 200
+move_to 700 500
+click_at 1 700 500
+script+="z{Move 300 200}{Click 300 200}{Move 700 500}{Click 700 500}"
+same_picture zoom-window "$script"
 
 keys Escape
 wait_program_end 10
