@@ -335,6 +335,8 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
 }
 
 void InitCursor() {
+  Shown = {};
+  RepaintOutsideLoop = nullptr;
   CursorViewX = CursorViewY = 0;
   SetAngle(0);
   CursorShape = CrosshairShape;
