@@ -6,7 +6,7 @@ RASKROY=$(realpath "$1")
 SOURCE_DIR=$(realpath "${2:-.}")
 TEST_NAME=$(basename "$0" .sh)
 
-for tool in Xvfb openbox xdotool xprop import convert compare; do
+for tool in Xvfb openbox xdotool setxkbmap import convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)"; exit 1; }
 done
 
@@ -57,7 +57,7 @@ start_display() {
   if [ "$wm" = openbox ]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
     STARTED+=($!)
-    wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    wait_for 10 xdotool get_desktop ||  # answers once a window manager runs
       { echo "FAIL: openbox did not start"; exit 1; }
   fi
 }

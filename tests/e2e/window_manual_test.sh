@@ -29,7 +29,6 @@ EOF
 printf '[Default Applications]\ntext/html=recording-browser.desktop\n' >"$WORK/xdg-config/mimeapps.list"
 export XDG_DATA_HOME=$WORK/xdg-data XDG_CONFIG_HOME=$WORK/xdg-config
 export XDG_DATA_DIRS=${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
-update-desktop-database "$WORK/xdg-data/applications" 2>/dev/null
 
 start_display 1280x1024
 start_program "$WORK/run"
