@@ -16,32 +16,21 @@ double DelayFactor = 1.0;
 
 void SplitFileName(const std::string& path, std::string& dir, std::string& name,
                    std::string& ext) {
-  dir.clear();
-  name.clear();
+  // The directory ends at the last separator; the extension starts at the last dot after it,
+  // so a dot in a directory name never makes an extension.
+  const size_t sep = path.find_last_of("\\:/");
+  const size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+  const size_t dot = path.find_last_of('.');
+  const bool hasExt = dot != std::string::npos && dot >= nameStart;
+  dir = path.substr(0, nameStart);
+  name = path.substr(nameStart, (hasExt ? dot : path.size()) - nameStart);
   ext.clear();
-  auto isSep = [](char c) { return c == '\\' || c == ':' || c == '/'; };
-  int i = int(path.size()) - 1;
-  bool dot = false;
-  // The extension ends at the last dot, but never reaches back into the directory part.
-  for (int j = i; j >= 0 && !isSep(path[j]); --j)
-    if (path[j] == '.') {
-      dot = true;
-      break;
-    }
-  if (dot) {
-    for (; i >= 0; --i) {
-      char c = path[i];
-      if (c != '\0' && c != ' ') ext.insert(ext.begin(), c);
-      if (c == '.') {
-        --i;
-        break;
-      }
-    }
-  } else {
-    ext = ".";
+  if (!hasExt) {
+    ext.assign(1, '.');
+    return;
   }
-  for (; i >= 0 && !isSep(path[i]); --i) name.insert(name.begin(), path[i]);
-  dir = path.substr(0, size_t(i + 1));
+  for (size_t i = dot; i < path.size(); ++i)
+    if (path[i] != '\0' && path[i] != ' ') ext += path[i];
 }
 
 bool MaskMatches(const std::string& mask, const std::string& name) {

@@ -68,7 +68,9 @@ start_program() {
   local dir=$1
   mkdir -p "$dir"
   PROGRAM_DIR=$dir
-  (cd "$dir" && exec env RASKROY_WINDOW_TRACE="$dir/trace" "$RASKROY" >"$dir/stdout" 2>"$dir/stderr") &
+  # PROGRAM_ENV holds extra VAR=value settings for the run (a user's locale, say).
+  (cd "$dir" && exec env RASKROY_WINDOW_TRACE="$dir/trace" ${PROGRAM_ENV:-} "$RASKROY" \
+     >"$dir/stdout" 2>"$dir/stderr") &
   PROGRAM_PID=$!
   STARTED+=($PROGRAM_PID)
   wait_for 20 xdotool search --onlyvisible --name '^САПР' || { echo "FAIL: no window"; exit 1; }

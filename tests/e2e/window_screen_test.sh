@@ -27,7 +27,10 @@ check "and says so in one line that names --headless" \
   "[ \$(printf '%s\n' \"\$out\" | wc -l) -eq 1 ] && printf '%s' \"\$out\" | grep -q -- --headless"
 
 start_display 1280x1024
+# A user with a Russian locale still sees numbers with a decimal point, as headless does.
+if locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then PROGRAM_ENV="LC_ALL=ru_RU.UTF-8"; fi
 start_program "$WORK/run"
+PROGRAM_ENV=""
 read -r W H X Y < <(client_geometry)
 check "the window is maximised: the client area is the screen's width" "[ $W -eq 1280 ]"
 check "the title is the cut system name" "[ \"\$(xdotool getwindowname $WINDOW)\" = 'САПР ' ]"

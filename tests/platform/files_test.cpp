@@ -79,7 +79,9 @@ TEST(FindEntries, ModesAndAttributes) {
   EXPECT_EQ(plain.size(), 2u);  // no hidden file, no directory
   EXPECT_TRUE(plain.count("plan.srz"));
   EXPECT_EQ(plain["plan.srz"] & AttrDirectory, 0);
-  if (geteuid() != 0) EXPECT_NE(plain["locked.srz"] & AttrReadOnly, 0);
+  if (geteuid() != 0) {  // root may write any file
+    EXPECT_NE(plain["locked.srz"] & AttrReadOnly, 0);
+  }
 
   auto withDirs = ListMode(1, "ignored");
   EXPECT_TRUE(withDirs.count("sub.dir"));

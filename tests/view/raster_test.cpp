@@ -102,7 +102,9 @@ TEST_F(RasterTest, XorTwiceRestoresEveryPixelOnEveryScheme) {
           GraphicsDriver.LineTo(200, 150);
           GraphicsDriver.LineTo(20, 20);
           GraphicsDriver.PutPixel(77, 33, colour);
-          if (pass == 0) EXPECT_NE(Snapshot(0, 0, 320, 220), before) << scheme;
+          if (pass == 0) {
+            EXPECT_NE(Snapshot(0, 0, 320, 220), before) << scheme;
+          }
         }
         EXPECT_EQ(Snapshot(0, 0, 320, 220), before) << "scheme " << scheme << " colour " << colour;
       }

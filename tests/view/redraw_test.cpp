@@ -160,7 +160,6 @@ TEST_F(RedrawTest, OverlaysTwiceRemoveThePlaneAxesButNotTheIcon) {
   EXPECT_EQ(GraphicsDriver.GetColor(), 15);
 }
 
-int Calls = 0;
 std::string Order;
 void CountingPicture() { Order += "p"; }
 void CountingMenu() { Order += "m"; }

@@ -104,8 +104,12 @@ TEST_F(StrokeFontTest, TableIsWellFormedAndDefinesEveryCharacterOnce) {
       continue;
     }
     ASSERT_TRUE(inGlyph) << "points before the first character";
-    if (a >= 128) EXPECT_LE(256 - a, 127) << "move beyond a signed byte in " << order.back();
-    if (first) EXPECT_GE(a, 128) << "character " << order.back() << " starts with a line";
+    if (a >= 128) {
+      EXPECT_LE(256 - a, 127) << "move beyond a signed byte in " << order.back();
+    }
+    if (first) {
+      EXPECT_GE(a, 128) << "character " << order.back() << " starts with a line";
+    }
     first = false;
   }
   EXPECT_EQ(i + 2, BuiltInFontTableSize) << "the end mark must close the table";
@@ -120,7 +124,9 @@ TEST_F(StrokeFontTest, StoreHoldsEveryGlyphWithWidth70AndSetOneIsACopy) {
   for (const char* c : AllCharacters) {
     int code = Code(c);
     EXPECT_EQ(GlyphWidth[code], 70) << c;
-    if (code != ' ') EXPECT_GT(GlyphCount[code], 0) << c;
+    if (code != ' ') {
+      EXPECT_GT(GlyphCount[code], 0) << c;
+    }
   }
   EXPECT_EQ(GlyphCount[' '], 0);
   EXPECT_EQ(GlyphCount[1], 0);

@@ -223,7 +223,9 @@ TEST_F(ViewControlTest, StoringViewThreeAlsoSetsWindowThree) {
   ViewKey(22);  // 'x' stores nothing
   EXPECT_FLOAT_EQ(SavedViews[3].ScaleX, 2.5f);
   for (int n = 1; n <= 9; ++n) {
-    if (n != 3) EXPECT_FLOAT_EQ(SavedViews[n].ScaleX, 1.0f) << n;
+    if (n != 3) {
+      EXPECT_FLOAT_EQ(SavedViews[n].ScaleX, 1.0f) << n;
+    }
   }
 }
 

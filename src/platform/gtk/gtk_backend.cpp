@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -481,6 +482,8 @@ void UseMemorySettingsWithoutSession() {
 bool UseGtkBackend(int argc, char** argv) {
   UseMemorySettingsWithoutSession();
   if (!gtk_init_check(&argc, &argv)) return false;
+  // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
   MainWindow = Area = nullptr;
   Settled = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
