@@ -14,6 +14,7 @@
 #include "console/console_text.h"
 #include "console/encoding.h"
 #include "platform/driver.h"
+#include "view/raster.h"
 
 float PointX[MemoryPoints + 1];
 float PointY[MemoryPoints + 1];
@@ -247,7 +248,7 @@ void BeginObject() {
   ElementCount = 0;
   ElementStart[0] = 0;
   TextCount = 0;
-  ObjectColour = GraphicsDriver.GetColor();
+  ObjectColour = DrawingColour();
 }
 
 void StartPolyline() { StartElement(Polyline, false); }

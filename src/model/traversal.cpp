@@ -165,7 +165,7 @@ void DispatchObject() {
       break;
     case 2:
       DrawObject();
-      PathPenColour = GraphicsDriver.GetColor();
+      PathPenColour = DrawingColour();
       PenPathOutput();
       break;
     case 3:
@@ -173,7 +173,7 @@ void DispatchObject() {
     case 5:
     case 7:
       DrawObject();
-      ExportColour = GraphicsDriver.GetColor();
+      ExportColour = DrawingColour();
       if (OutputMode == 3) GeoOutput();
       if (OutputMode == 4) DxfOutput();
       if (OutputMode == 5) TreOutput();

@@ -12,6 +12,7 @@
 int ClipLeft, ClipTop, ClipRight, ClipBottom;
 int OriginLeft, OriginTop;
 int CurrentColor, XorMode, LineStyle, DepthMode, DepthEnabled;
+int DrawingColor = 15;
 int PenX, PenY, PenZ;
 std::vector<int32_t> DepthBuffer;
 int DepthWidth = 0, DepthHeight = 0;
@@ -453,6 +454,7 @@ void RasterSetViewport(int x1, int y1, int x2, int y2) {
 void RasterClearViewport() { GraphicsDriver.ClearBar(ClipLeft, ClipTop, ClipRight, ClipBottom); }
 
 void RasterSetColor(int c) {
+  DrawingColor = c;
   CurrentColor = SchemeColour(GraphicsDriver.GetScheme(), c);
   GraphicsDriver.SelectPen(CurrentColor);
 }
@@ -606,6 +608,8 @@ void EnsureDepthSize(int w, int h) {
     }
 }
 
+int DrawingColour() { return DrawingColor; }
+
 int SchemeColour(int scheme, int c) {
   if (c != 0 && c != 7 && c != 8 && c != 15) return c;
   int k = c == 0 ? 0 : c == 7 ? 1 : c == 8 ? 2 : 3;
@@ -724,7 +728,7 @@ void InitRaster() {
   ClipLeft = ClipTop = 0;
   ClipRight = DepthWidth - 1, ClipBottom = DepthHeight - 1;
   OriginLeft = OriginTop = 0;
-  CurrentColor = 15;
+  CurrentColor = DrawingColor = 15;
   XorMode = LineStyle = DepthMode = DepthEnabled = 0;
   PenX = PenY = 0, PenZ = NoDepth;
   ShadeBase = 0, ShadeLevels = 12, BandSize = 0;

@@ -41,6 +41,10 @@ extern int ShadeMode;  // 0 outlines, 1 filled
 // Colour c as SetColor shows it on colour scheme `scheme`.
 int SchemeColour(int scheme, int c);
 
+// The colour last given to SetColor, before the colour scheme's mapping: what the drawing
+// records and exports, so that files and prints do not change with the screen background.
+int DrawingColour();
+
 // World-space drawing. Move3 and Line3 are hooks; by default they project with
 // WorldToPixelDepth and call DepthMoveTo / DepthLineTo.
 extern void (*Move3)(float x, float y, float z);

@@ -301,6 +301,31 @@ TEST_F(TraversalTest, DispatchByOutputMode) {
   }
 }
 
+// Files and prints take the drawing's own colours, whatever background the screen shows.
+TEST_F(TraversalTest, ExportsKeepColoursUnderEveryScheme) {
+  DxfOutput = WriteDxf;
+  PenPathOutput = WritePen;
+  OneElement(Polyline, 2);
+  for (int scheme = 0; scheme <= 4; ++scheme) {
+    GraphicsDriver.SetScheme(scheme);
+    for (int colour : {0, 7, 8, 15}) {
+      Writers.clear();
+      SetColour(colour);
+      BeginObject();
+      EXPECT_EQ(ObjectColour, colour) << "scheme " << scheme;
+      OneElement(Polyline, 2);
+      for (int mode : {4, 2}) {
+        OutputMode = mode;
+        OutputObject();
+      }
+      OutputMode = 0;
+      const std::string c = std::to_string(colour);
+      EXPECT_EQ(Writers, (std::vector<std::string>{"dxf " + c, "pen " + c}))
+          << "scheme " << scheme;
+    }
+  }
+}
+
 TEST_F(TraversalTest, AKeyShortensTheScreenButNotTheFile) {
   DxfOutput = WriteDxf;
   OneElement(Polyline, 2);
