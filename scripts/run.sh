@@ -7,6 +7,8 @@ scripts/setup.sh
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec build/raskroy "$@"
 fi
-echo "No display: running headless instead (see build/raskroy --help)."
-build/raskroy --headless --keys '{Esc}' --screenshot build/screen.png
-echo "The screen of that run is in build/screen.png"
+echo "No display to open the window on. Without one, raskroy runs headless with keys from a"
+echo "script (build/raskroy --help lists the syntax); this one starts it and leaves with Esc:"
+echo "  build/raskroy --headless --size 1024x768 --keys '{Esc}' --screenshot build/screen.png"
+build/raskroy --headless --size 1024x768 --keys '{Esc}' --screenshot build/screen.png
+echo "The screen of that run is in build/screen.png."
