@@ -99,8 +99,7 @@ void DrawTextFitted(const std::string& s, int x, int y, int charHeight, int char
 void ShowMessage(int line, const std::string& text) {
   const std::string lab = LanguagePart(text, 120);
   if (line == 0) ClearTextArea();
-  GraphicsDriver.SetViewport(0, GraphicsArea.AreaHeight, GraphicsArea.ClientWidth,
-                             GraphicsArea.ClientHeight);
+  ClipToTextArea();
   SetColour(TextColour);
   DrawText(lab, 1, (LineHeight + 1) * line + LineHeight, CharHeight, CharWidth);
   ClipToGraphics();
@@ -114,8 +113,15 @@ void ClearTextArea() {
   // SetColor would turn the white background of scheme 4 into black under black text.
   GraphicsDriver.SetViewport(0, top, width, height);
   for (int y = top; y < height; ++y) GraphicsDriver.DeviceLine(0, y, width, y, BackColour);
-  GraphicsDriver.SetViewport(0, GraphicsArea.AreaHeight, width, height);
+  ClipToTextArea();
   SetColour(TextColour);
+}
+
+int TextAreaTop() { return GraphicsArea.AreaHeight; }
+
+void ClipToTextArea() {
+  GraphicsDriver.SetViewport(0, GraphicsArea.AreaHeight, GraphicsArea.ClientWidth,
+                             GraphicsArea.ClientHeight);
 }
 
 void ClipToGraphics() { SetWindowViewport(); }

@@ -43,6 +43,9 @@ void ShowMessage(int line, const std::string& text);
 // Fills the menu rows (and the two pixel rows above them) with BackColour, leaves the
 // viewport on the menu rows and selects TextColour.
 void ClearTextArea();
+// Top of the text area (window pixels) and a viewport on the text rows, origin at its top.
+int TextAreaTop();
+void ClipToTextArea();
 // The viewport back to the current drawing window inside its border.
 void ClipToGraphics();
 // Waits the given number of milliseconds through the graphics table.

@@ -7,7 +7,6 @@
 #include "console/bilingual.h"
 #include "console/console_text.h"
 #include "console/encoding.h"
-#include "console/menu.h"
 #include "platform/driver.h"
 #include "view/stroke_font.h"
 

@@ -81,13 +81,6 @@ bool ClickedZone(MenuKey& key, MenuKey& ext) {
 bool IsGridStepKey(MenuKey key) { return key == 'X' || key == 'x' || key == 151 || key == 231; }
 }  // namespace
 
-int TextAreaTop() { return GraphicsArea.AreaHeight; }
-
-void ClipToTextArea() {
-  GraphicsDriver.SetViewport(0, GraphicsArea.AreaHeight, GraphicsArea.ClientWidth,
-                             GraphicsArea.ClientHeight);
-}
-
 void InitMenu() {
   for (MenuItem& item : MenuItems) item = MenuItem();
   MenuItemCount = 0;

@@ -69,8 +69,4 @@ bool IsGlobalHotKey(MenuKey key);
 void AddZone(int y1, int y2, int x1, int x2, int key, int extKey, const std::string& label);
 void LayoutKeyPanel();
 
-// Top of the text area (window pixels) and a viewport on the text rows, origin at its top.
-int TextAreaTop();
-void ClipToTextArea();
-
 void InitMenu();
