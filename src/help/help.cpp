@@ -27,14 +27,6 @@ void StrokePixels(const std::string& s, int x0, int y0, int x1, int y2) {
   StrokeTo = previous;
 }
 
-// One key from the platform. An extended key comes as 0 and its code: both bytes are taken,
-// so that the code does not count as a second key (or reach the menu after the screen).
-MenuKey ReadWholeKey() {
-  const MenuKey key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadKeyByte();
-  return key;
-}
-
 void ShowLines(const HelpPageText& text) {
   for (int i = 0; i < text.Count; ++i) HelpLine(Cp866(text.Lines[i]));
 }
@@ -91,9 +83,15 @@ void HelpTitle(const std::string& s) {
   HelpLayout.LineY += 5;
 }
 
+MenuKey ReadHelpKey() {
+  const MenuKey key = GraphicsDriver.ReadKeyByte();
+  if (key == 0) GraphicsDriver.ReadKeyByte();
+  return key;
+}
+
 void WaitHelpKey(MenuKey& key) {
   ShowMessage(0, Cp866(PromptMiddlePage));
-  key = ReadWholeKey();
+  key = ReadHelpKey();
 }
 
 void ShowQuickGuide() {
@@ -101,7 +99,7 @@ void ShowQuickGuide() {
   HelpTitle(Cp866(HelpProductTitle));
   ShowLines(QuickGuideText());
   ShowMessage(0, Cp866(PressAnyKeyThreeLanguages));
-  ReadWholeKey();
+  ReadHelpKey();
 }
 
 void ShowAboutSystem() {
@@ -109,7 +107,7 @@ void ShowAboutSystem() {
   HelpTitle(Cp866(HelpProductTitle));
   ShowLines(AboutSystemText);
   ShowMessage(0, Cp866(PressAnyKey));
-  ReadWholeKey();
+  ReadHelpKey();
 }
 
 void ShowInterfaceGuide() {
@@ -118,7 +116,7 @@ void ShowInterfaceGuide() {
     BeginHelpPage();
     ShowLines(InterfaceGuidePages[page - 1]);
     ShowMessage(0, Cp866(GuidePrompt(page)));
-    page = NextGuidePage(page, ReadWholeKey());
+    page = NextGuidePage(page, ReadHelpKey());
   }
   ShowMessage(0, Cp866(PressAnyKey));
 }

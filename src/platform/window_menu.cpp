@@ -9,7 +9,7 @@
 #include "console/console_text.h"
 #include "console/encoding.h"
 #include "help/help.h"
-#include "platform/driver.h"
+#include "help/help_texts.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "view/stroke_font.h"
@@ -63,8 +63,8 @@ void ShowManualMissing(const std::string& path) {
   TextMode = 2;  // the separators of the path are characters here
   HelpLine(Cp866("  Не найден файл ") + Cp866(path));
   TextMode = oldMode;
-  ShowMessage(0, Cp866(" Нажмите любую клавишу"));
-  GraphicsDriver.ReadKeyByte();
+  ShowMessage(0, Cp866(PressAnyKey));
+  ReadHelpKey();
 }
 }  // namespace
 

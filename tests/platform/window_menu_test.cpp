@@ -292,15 +292,19 @@ TEST_F(WindowMenuTest, ManualOpensInTheBrowserFromTheProgramsDocsFolder) {
   EXPECT_EQ(Log, std::vector<std::string>{"uri " + FileUri(file)});
 }
 
+// The page takes one key, an extended key with both its bytes: its code must not reach the
+// menu as a letter afterwards.
 TEST(HeadlessManual, MissingManualShowsItsPathAndWaitsForAKey) {
-  StartHeadlessFramework(640, 480, "xy");
-  static int uris = 0;
-  uris = 0;
-  WindowBackend.OpenUri = [](const std::string&) { return ++uris > 0; };
-  const uint64_t before = FramebufferVersion;
-  OpenManual("NO-SUCH-MANUAL.HTM");
-  EXPECT_EQ(uris, 0);
-  EXPECT_NE(FramebufferVersion, before);        // the page was drawn
-  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'y');  // and took one key
+  for (const char* script : {"xy", "{Right}y"}) {
+    StartHeadlessFramework(640, 480, script);
+    static int uris = 0;
+    uris = 0;
+    WindowBackend.OpenUri = [](const std::string&) { return ++uris > 0; };
+    const uint64_t before = FramebufferVersion;
+    OpenManual("NO-SUCH-MANUAL.HTM");
+    EXPECT_EQ(uris, 0) << script;
+    EXPECT_NE(FramebufferVersion, before) << script;        // the page was drawn
+    EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'y') << script;  // and took one key
+  }
 }
 }  // namespace
