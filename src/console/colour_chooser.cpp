@@ -1,8 +1,6 @@
 // The colour chooser with per-colour values, drawn in the text area below the graphics.
 #include "console/colour_chooser.h"
 
-#include <cmath>
-
 #include "console/bilingual.h"
 #include "console/console_text.h"
 #include "console/edit.h"
@@ -74,13 +72,6 @@ void DrawChooser(const ChooserLayout& l, const std::string& label, int withValue
   DrawMarker(l, sel, TextColour);
 }
 
-int RoundedValue(float v) {
-  double r = std::nearbyint(double(v));  // ties to even
-  if (r > 2147483647.0) return 2147483647;
-  if (r < -2147483648.0) return -2147483647 - 1;
-  return int(r);
-}
-
 // Changes values[sel] by delta and shows the new value in place of the old one.
 void StepValue(const ChooserLayout& l, int values[16], int sel, int delta) {
   DrawValue(l, sel, values[sel], BackColour);
@@ -109,7 +100,7 @@ void ChooseColour(const std::string& label, int withValues, int& colour, int val
       float v = float(values[sel]);
       int result = 0;
       EditNumber(lab + " = ", v, result);
-      if (result == 1) values[sel] = RoundedValue(v);
+      if (result == 1) values[sel] = RoundToInt(v);
       DrawChooser(l, lab, withValues, values, sel);
       continue;
     } else if (key == Enter || key == ']' || key == Space) {

@@ -3,6 +3,7 @@
 #include "console/console_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "console/bilingual.h"
@@ -142,6 +143,13 @@ std::string FormatNumber(float value, int width, int decimals) {
   // The terminating NUL goes into the string's own terminator slot.
   std::snprintf(out.data(), size_t(n) + 1, "%*.*f", width, decimals, v);
   return out;
+}
+
+int RoundToInt(float v) {
+  const double r = std::nearbyint(double(v));  // the default rounding mode: ties to even
+  if (!(r >= double(INT32_MIN))) return INT32_MIN;  // also NaN
+  if (r > double(INT32_MAX)) return INT32_MAX;
+  return int(r);
 }
 
 std::string ToConsoleCodePage(const std::string& s) {

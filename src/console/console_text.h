@@ -54,6 +54,9 @@ void Pause(int ms);
 // Fixed notation with `decimals` digits right-aligned in `width`; the rounded integer (ties to
 // even) when decimals <= 0; empty when width <= 0. Longer than width when it does not fit.
 std::string FormatNumber(float value, int width, int decimals);
+// The value rounded to the nearest integer, ties to even, held within the 32-bit range (NaN
+// gives the lowest value).
+int RoundToInt(float v);
 // Windows-1251 Cyrillic letters to code page 866; other bytes unchanged.
 std::string ToConsoleCodePage(const std::string& s);
 

@@ -1,9 +1,6 @@
 // The menu line engine: items, key panel zones, menu display, the run loop and the key reader.
 #include "console/menu.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "console/bilingual.h"
 #include "console/console_text.h"
 #include "console/edit.h"
@@ -23,13 +20,6 @@ constexpr MenuKey KeySpace = 32;
 int PanelOriginX = 0, PanelOriginY = 0;
 
 bool ValidItem(int n) { return n >= 0 && n < MenuItemSlots; }
-
-int RoundToInt(float v) {
-  const double r = std::nearbyint(double(v));  // the default rounding mode: ties to even
-  if (!(r >= double(INT32_MIN))) return INT32_MIN;  // also NaN
-  if (r > double(INT32_MAX)) return INT32_MAX;
-  return int(r);
-}
 
 void ClipToWindow() {
   GraphicsDriver.SetViewport(0, 0, GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
