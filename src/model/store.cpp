@@ -147,10 +147,7 @@ void CloseAllFiles() {
 // After an I/O error the file is given up: one message on line 0, and from then on the
 // indices it would hold are lost (writes dropped, reads leave the caller's values).
 void GiveUp(OverflowFile& f, int& openFlag, const char* tag, const char* what) {
-  if (f.fd >= 0) close(f.fd);
-  f.fd = -1;
-  if (f.path[0]) unlink(f.path);
-  f.path[0] = 0;
+  CloseFile(f);
   f.failed = true;
   openFlag = 0;
   ShowMessage(0, std::string(tag) + Cp866(what));
