@@ -149,8 +149,7 @@ void WriteDxfHeader() {
 }
 
 void WriteDxfObject() {
-  int count = 0, type = 0, colour = 0;
-  GetElementEntry(0, count, type, colour);
+  const int count = StoredElementCount();
   for (int i = 1; i <= count; ++i) {
     SetColour(ExportColour);
     DxfElement(i);

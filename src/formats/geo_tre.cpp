@@ -65,11 +65,10 @@ std::string TreLine(const Vec3& a, const Vec3& b, const Vec3& c) {
 }
 
 void GeoObject() {
-  int count = 0, type = 0, colour = 0;
-  GetElementEntry(0, count, type, colour);
+  const int count = StoredElementCount();
   for (int i = 1; i <= count; ++i) {
     SetColour(ExportColour);
-    int s = 0, e = 0;
+    int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);
     const int a = std::abs(s);
     if (s > 0 && e >= a) {
@@ -97,10 +96,9 @@ void TreQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
 }
 
 void TreObject() {
-  int count = 0, type = 0, colour = 0;
-  GetElementEntry(0, count, type, colour);
+  const int count = StoredElementCount();
   for (int i = 1; i <= count; ++i) {
-    int s = 0, e = 0;
+    int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);
     const int a = std::abs(s);
     if (type == Triangle && a + 2 <= e) {

@@ -238,11 +238,10 @@ void PenStroke(float x, float y, float z, int move) {
 }
 
 void PenPath() {
-  int count = 0, type = 0, colour = 0;
-  GetElementEntry(0, count, type, colour);
+  const int count = StoredElementCount();
   std::vector<float> wx(1), wy(1);
   for (int i = 1; i <= count; ++i) {
-    int s = 0, e = 0;
+    int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);
     const int a = std::abs(s);
     if (s > 0) {

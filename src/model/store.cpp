@@ -356,6 +356,8 @@ void GetElementEntry(int i, int& start, int& type, int& colour) {
   colour = int32_t(v[2]);
 }
 
+int StoredElementCount() { return ElementStart[0]; }
+
 void AddText(const std::string& s, float x1, float y1, float z1, float x2, float y2, float z2,
              float x3, float y3, float z3, int style) {
   if (TextCount < MaxTexts) ++TextCount;

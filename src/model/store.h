@@ -79,6 +79,8 @@ void GetPoint(int i, float& x, float& y, float& z);
 void PutPoint(int i, float x, float y, float z);
 void GetElementEntry(int i, int& start, int& type, int& colour);
 void PutElementEntry(int i, int start, int type, int colour);
+// The element count the output walks use: the Start of entry 0.
+int StoredElementCount();
 
 // Adds a text (the 125th and later replace text 124); the string is cut to 120 characters.
 void AddText(const std::string& s, float x1, float y1, float z1, float x2, float y2, float z2,

@@ -44,12 +44,6 @@ void LineToPoint(int i) {
   Line3(p.x, p.y, p.z);
 }
 
-int StoredElementCount() {
-  int count = 0, type = 0, colour = 0;
-  GetElementEntry(0, count, type, colour);
-  return count;
-}
-
 // One element by the first rule that applies. Elements without points, and facets with fewer
 // points than their corners, draw nothing (they would reach into the next element's points).
 void DrawElement(int s, int e, int t) {
