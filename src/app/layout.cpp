@@ -6,6 +6,24 @@
 
 LayoutParametersRecord LayoutParameters;
 
+const LayoutParametersRecord DefaultLayoutInputs = [] {
+  LayoutParametersRecord d{};
+  d.PartKind = 1;
+  d.CountY = 3;
+  d.CountX = 4;
+  d.PartLength = 400.0f;
+  d.PartWidth = 200.0f;
+  d.PartDiameter = 400.0f;
+  d.HoleDiameter = 200.0f;
+  d.RowShift = 120.0f;
+  d.Thickness = 2.0f;
+  d.Gap = 10.0f;
+  d.Margin = 5.0f;
+  d.Density = 2.7f;
+  d.Scale = 0.05f;
+  return d;
+}();
+
 namespace {
 using Wide = long double;
 constexpr Wide Pi = 3.141592653589793238462643383279502884L;
@@ -22,25 +40,23 @@ void CalculateBlankTotals() {
 
 void SetDefaultLayoutInputs() {
   LayoutParametersRecord& p = LayoutParameters;
-  p.PartKind = 1;
-  p.CountY = 3;
-  p.CountX = 4;
-  p.PartLength = 400.0f;
-  p.PartWidth = 200.0f;
-  p.PartDiameter = 400.0f;
-  p.HoleDiameter = 200.0f;
-  p.RowShift = 120.0f;
-  p.Thickness = 2.0f;
-  p.Gap = 10.0f;
-  p.Margin = 5.0f;
-  p.Density = 2.7f;
-  p.Scale = 0.05f;
+  const LayoutParametersRecord& d = DefaultLayoutInputs;
+  p.PartKind = d.PartKind;
+  p.CountY = d.CountY;
+  p.CountX = d.CountX;
+  p.PartLength = d.PartLength;
+  p.PartWidth = d.PartWidth;
+  p.PartDiameter = d.PartDiameter;
+  p.HoleDiameter = d.HoleDiameter;
+  p.RowShift = d.RowShift;
+  p.Thickness = d.Thickness;
+  p.Gap = d.Gap;
+  p.Margin = d.Margin;
+  p.Density = d.Density;
+  p.Scale = d.Scale;
 }
 
-void InitLayout() {
-  LayoutParameters = LayoutParametersRecord{};
-  SetDefaultLayoutInputs();
-}
+void InitLayout() { LayoutParameters = DefaultLayoutInputs; }
 
 void Recalculate() {
   if (LayoutParameters.PartKind == 1)

@@ -36,6 +36,10 @@ struct LayoutParametersRecord {
 
 extern LayoutParametersRecord LayoutParameters;
 
+// The default of every input (the results are zero): the one place of the defaults, which
+// start-up, the input-data listing and the window menu's New all use.
+extern const LayoutParametersRecord DefaultLayoutInputs;
+
 // Every input to its default value; the results are left as they are.
 void SetDefaultLayoutInputs();
 

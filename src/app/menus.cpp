@@ -139,21 +139,22 @@ void MainMenu(MenuKey& key) {
 }
 
 void ListInputData(std::FILE* file, std::string& title) {
+  const LayoutParametersRecord& d = DefaultLayoutInputs;
   int version = 1;
   ListHeader(file, version, title);
-  ListInteger(file, Cp866("Тип деталей "), P.PartKind, 1);
-  ListInteger(file, Cp866("Число деталей в ряду "), P.CountY, 3);
-  ListInteger(file, Cp866("Число рядов "), P.CountX, 4);
-  ListNumber(file, Cp866("Длина детали, мм "), P.PartLength, 400);
-  ListNumber(file, Cp866("Ширина детали, мм"), P.PartWidth, 200);
-  ListNumber(file, Cp866("Диаметр детали, мм "), P.PartDiameter, 400);
-  ListNumber(file, Cp866("Диаметр отверстия, мм"), P.HoleDiameter, 200);
-  ListNumber(file, Cp866("Смещение рядов, мм"), P.RowShift, 120);
-  ListNumber(file, Cp866("Толщина, мм"), P.Thickness, 2);
-  ListNumber(file, Cp866("Зазор между деталями, мм"), P.Gap, 10);
-  ListNumber(file, Cp866("Зазор по краям, мм"), P.Margin, 5);
-  ListNumber(file, Cp866("Плотность, г/куб.см"), P.Density, 2.7f);
-  ListNumber(file, Cp866("Масштаб"), P.Scale, 0.05f);
+  ListInteger(file, Cp866("Тип деталей "), P.PartKind, d.PartKind);
+  ListInteger(file, Cp866("Число деталей в ряду "), P.CountY, d.CountY);
+  ListInteger(file, Cp866("Число рядов "), P.CountX, d.CountX);
+  ListNumber(file, Cp866("Длина детали, мм "), P.PartLength, d.PartLength);
+  ListNumber(file, Cp866("Ширина детали, мм"), P.PartWidth, d.PartWidth);
+  ListNumber(file, Cp866("Диаметр детали, мм "), P.PartDiameter, d.PartDiameter);
+  ListNumber(file, Cp866("Диаметр отверстия, мм"), P.HoleDiameter, d.HoleDiameter);
+  ListNumber(file, Cp866("Смещение рядов, мм"), P.RowShift, d.RowShift);
+  ListNumber(file, Cp866("Толщина, мм"), P.Thickness, d.Thickness);
+  ListNumber(file, Cp866("Зазор между деталями, мм"), P.Gap, d.Gap);
+  ListNumber(file, Cp866("Зазор по краям, мм"), P.Margin, d.Margin);
+  ListNumber(file, Cp866("Плотность, г/куб.см"), P.Density, d.Density);
+  ListNumber(file, Cp866("Масштаб"), P.Scale, d.Scale);
 }
 
 void ShowSplash() { Splash(Cp866(" Объекты "), 2.1f, 2004); }
