@@ -28,13 +28,20 @@ namespace {
 using Wide = long double;
 constexpr Wide Pi = 3.141592653589793238462643383279502884L;
 
+// Area, volume and mass of a part or of the blank: the volume from the unrounded area, the
+// mass from the stored volume.
+void StoreAreaVolumeMass(Wide area, float& storedArea, float& volume, float& mass) {
+  const LayoutParametersRecord& p = LayoutParameters;
+  storedArea = float(area);
+  volume = float(area * p.Thickness / 1000);
+  mass = float(Wide(p.Density) * volume);
+}
+
 // Blank area, volume and mass from the stored blank sizes (shared by both kinds).
 void CalculateBlankTotals() {
   LayoutParametersRecord& p = LayoutParameters;
-  Wide area = Wide(p.BlankWidth) * p.BlankLength;
-  p.BlankArea = float(area);
-  p.BlankVolume = float(area * p.Thickness / 1000);
-  p.BlankMass = float(Wide(p.Density) * p.BlankVolume);
+  StoreAreaVolumeMass(Wide(p.BlankWidth) * p.BlankLength, p.BlankArea, p.BlankVolume,
+                      p.BlankMass);
 }
 }  // namespace
 
@@ -69,10 +76,7 @@ void CalculateRectangular() {
   LayoutParametersRecord& p = LayoutParameters;
   // The product is taken in 64 bits so that absurd counts wrap like the 32-bit field, not UB.
   p.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
-  Wide area = Wide(p.PartWidth) * p.PartLength;
-  p.PartArea = float(area);
-  p.PartVolume = float(area * p.Thickness / 1000);
-  p.PartMass = float(Wide(p.Density) * p.PartVolume);
+  StoreAreaVolumeMass(Wide(p.PartWidth) * p.PartLength, p.PartArea, p.PartVolume, p.PartMass);
   p.BlankWidth =
       float((Wide(p.PartWidth) + p.Gap) * (Wide(p.CountY) - 1) + p.PartWidth + Wide(p.Margin) * 2);
   p.BlankLength = float((Wide(p.PartLength) + p.Gap) * (Wide(p.CountX) - 1) + p.PartLength +
@@ -85,10 +89,7 @@ void CalculateRound() {
   const Wide D = p.PartDiameter, d = p.HoleDiameter, s = p.RowShift;
   const Wide P = D + p.Gap;
   p.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
-  Wide area = Pi * (D * D - d * d) / 4;
-  p.PartArea = float(area);
-  p.PartVolume = float(area * p.Thickness / 1000);
-  p.PartMass = float(Wide(p.Density) * p.PartVolume);
+  StoreAreaVolumeMass(Pi * (D * D - d * d) / 4, p.PartArea, p.PartVolume, p.PartMass);
 
   // Row pitch: diagonal neighbours in shifted rows exactly P apart, rows at least P/2 apart.
   p.StepY = float(P * P - s * s);
