@@ -47,8 +47,6 @@ void RepaintUnderCursor() {
 // Extended key codes the loop handles itself.
 constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80, ExtEnd = 79;
 constexpr unsigned char ExtShiftUp = 152, ExtShiftDown = 160;
-constexpr unsigned char ExtPgUp = 73, ExtPgDn = 81;
-constexpr unsigned char ExtCtrlLeft = 115, ExtCtrlRight = 116, ExtCtrlUp = 141, ExtCtrlDown = 145;
 
 // Where the current viewport (the window inside its border) starts in the client area: the
 // mouse and the cursor then meet in every window of the two- and four-window layouts.
@@ -116,23 +114,6 @@ bool MoveKey(unsigned char ext, float& u, float& v, float& w) {
   return true;
 }
 
-// The view keys among the extended keys: zoom and pan (always pan, whatever the arrow mode).
-void ViewStepKey(unsigned char ext) {
-  ViewStateData& s = ViewState;
-  ApplyPanStep();
-  switch (ext) {
-    case ExtPgUp:
-      if (s.ScaleX > 0.00001f) s.ScaleX /= 1.5f, s.ScaleY /= 1.5f, s.ScaleZ /= 1.5f;
-      break;
-    case ExtPgDn: s.ScaleX *= 1.5f, s.ScaleY *= 1.5f, s.ScaleZ *= 1.5f; break;
-    case ExtCtrlLeft: s.CentreX += s.PanStepX * s.ScaleX; break;
-    case ExtCtrlRight: s.CentreX -= s.PanStepX * s.ScaleX; break;
-    case ExtCtrlUp: s.CentreY -= s.PanStepY * s.ScaleY; break;
-    case ExtCtrlDown: s.CentreY += s.PanStepY * s.ScaleY; break;
-    default: break;
-  }
-}
-
 // Mouse bookkeeping of one loop: the client origin on the screen and the last position the
 // loop set or followed.
 struct MouseTrack {
@@ -185,7 +166,7 @@ bool WaitForKey(MouseTrack& m, float& u, float& v, float& w) {
 void ExtendedKey(unsigned char ext, float& u, float& v, float& w) {
   if (MoveKey(ext, u, v, w)) return;
   ToggleCursor(u, v, w);
-  ViewStepKey(ext);
+  ZoomPanKey(ext);
   Redraw();
   ToggleCursor(u, v, w);
 }

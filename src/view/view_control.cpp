@@ -41,10 +41,14 @@ void PanY(int direction) {
 }
 void Rotate(int axis, int direction) { RotateView(axis, direction * RotStepSin, RotStepCos); }
 
+// Zooming in stops at 0.00001 mm per pixel; zooming out has no limit.
 void Zoom(bool in) {
   const float f = 1.5f;
-  if (in) ViewState.ScaleX /= f, ViewState.ScaleY /= f, ViewState.ScaleZ /= f;
-  else ViewState.ScaleX *= f, ViewState.ScaleY *= f, ViewState.ScaleZ *= f;
+  if (!in) {
+    ViewState.ScaleX *= f, ViewState.ScaleY *= f, ViewState.ScaleZ *= f;
+  } else if (ViewState.ScaleX > 0.00001f) {
+    ViewState.ScaleX /= f, ViewState.ScaleY /= f, ViewState.ScaleZ /= f;
+  }
 }
 
 // The Latin letter in both cases and the Cyrillic letter of the same key (code page 866).
@@ -270,14 +274,24 @@ void ViewExtendedKey(unsigned char code) {
     case 145: pan ? Rotate(1, +1) : PanY(+1); break;  // Ctrl-Down
     case 152: case 155: Rotate(3, +1); break;         // Shift-Up, Shift-Left
     case 157: case 160: Rotate(3, -1); break;         // Shift-Right, Shift-Down
-    case 73:                                          // PgUp: zoom in down to a limit
-      if (ViewState.ScaleX > 0.00001f) Zoom(true);
-      break;
+    case 73: Zoom(true); break;                       // PgUp: zoom in
     case 81: Zoom(false); break;                      // PgDn: zoom out
     default: break;
   }
   StoreView(2, DrawWindow.WindowNo);
   Redraw();
+}
+
+void ZoomPanKey(unsigned char code) {
+  switch (code) {
+    case 73: Zoom(true); break;      // PgUp
+    case 81: Zoom(false); break;     // PgDn
+    case 115: PanX(+1); break;       // Ctrl-Left
+    case 116: PanX(-1); break;       // Ctrl-Right
+    case 141: PanY(-1); break;       // Ctrl-Up
+    case 145: PanY(+1); break;       // Ctrl-Down
+    default: break;
+  }
 }
 
 void ViewKey(unsigned char key) {

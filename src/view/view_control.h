@@ -20,6 +20,9 @@ extern int ZoomCornerX, ZoomCornerY;
 void ViewKey(unsigned char key);
 // Arrows, Ctrl- and Shift-arrows, PgUp and PgDn in a menu; always ends with a redraw.
 void ViewExtendedKey(unsigned char code);
+// The view keys among the extended keys of the cursor loop: PgUp and PgDn zoom, the
+// Ctrl-arrows pan whatever the arrow mode; other codes change nothing. No redraw.
+void ZoomPanKey(unsigned char code);
 // PanStepX and PanStepY for the current window. Every window layout and picture sets them
 // to a quarter again, so a pan takes its step from PanDivisor at the time it is made.
 void ApplyPanStep();
