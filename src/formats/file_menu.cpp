@@ -13,7 +13,6 @@
 #include "formats/geo_tre.h"
 #include "formats/hpgl.h"
 #include "formats/ugf.h"
-#include "model/pen_path.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "print/print.h"
@@ -27,16 +26,12 @@ std::string NativeExtension = ".SGA";
 namespace {
 constexpr MenuKey CtrlP = 16;
 
-void WriteListing(std::FILE* file, std::string& comment) { WriteInputData(file, comment); }
-bool ReadListing(std::FILE* file, std::string& comment, const std::string& name) {
-  return ReadInputData(file, comment, name);
-}
 void NothingAfter(const std::string&) {}
 void NoBmpInput(MenuKey&) {}
 }  // namespace
 
-void (*NativeWriteHook)(std::FILE*, std::string&) = WriteListing;
-bool (*NativeReadHook)(std::FILE*, std::string&, const std::string&) = ReadListing;
+void (*NativeWriteHook)(std::FILE*, std::string&) = WriteInputData;
+bool (*NativeReadHook)(std::FILE*, std::string&, const std::string&) = ReadInputData;
 void (*AfterSaveHook)(const std::string&) = NothingAfter;
 void (*AfterLoadHook)(const std::string&) = NothingAfter;
 void (*PrintHook)(MenuKey&) = PrintDrawing;
@@ -324,13 +319,12 @@ void FileMenu(MenuKey& key) {
 }
 
 void InitFileMenu() {
-  InitPenPath();
   InitFileBrowser();
   CurrentFileName.clear();
   FileComment.clear();
   NativeExtension = ".SGA";
-  NativeWriteHook = WriteListing;
-  NativeReadHook = ReadListing;
+  NativeWriteHook = WriteInputData;
+  NativeReadHook = ReadInputData;
   AfterSaveHook = NothingAfter;
   AfterLoadHook = NothingAfter;
   PrintHook = PrintDrawing;

@@ -50,7 +50,7 @@ void OpenDrawingFromWindow(const std::string& path);
 bool ExportNotInThisVersion(OutputFile& file, std::string& extra);
 void ImportNotInThisVersion(std::FILE* file, std::string& comment);
 
-// Names, comment and hooks to their start values, the pen path's settings and the browser's
-// list; installs the pen path and the export writers in the drawing model's output modes (run
-// after the drawing model's own start-up). Can run again.
+// Names, comment and hooks to their start values and the browser's list; installs the export
+// writers in the drawing model's output modes (run after the drawing model's own start-up).
+// Can run again.
 void InitFileMenu();

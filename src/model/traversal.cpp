@@ -6,6 +6,7 @@
 #include "console/console_text.h"
 #include "console/named_hooks.h"
 #include "model/dimensions.h"
+#include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "platform/driver.h"
@@ -198,4 +199,5 @@ void InitDrawingModel() {
   InitDimensions();
   InitTableLines();
   InitTraversal();
+  InitPenPath();
 }
