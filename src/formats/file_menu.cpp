@@ -127,12 +127,12 @@ void InputItem() {
   if (!CurrentFileName.empty()) ReadDrawingFile(CurrentFileName, FileComment);
 }
 
-// Item 4: save the current file if wanted, then choose another one. False after Esc.
-bool AnotherFileItem() {
+// Item 4: save the current file if wanted, then choose another one; Esc does neither.
+void AnotherFileItem() {
   ShowMessage(0, Cp866("Вызов другого файла. Сохранить файл (Y/N) ?;"
                        "Load new file. Save old file? (Y/N)"));
   const MenuKey answer = GraphicsDriver.ReadKeyByte();
-  if (answer == KeyEsc) return false;
+  if (answer == KeyEsc) return;
   if (AnsweredYes(answer)) {
     KeyboardLayout = 0;
     EditText(Cp866("Вывод в файл :;Output to file"), CurrentFileName);
@@ -140,7 +140,6 @@ bool AnotherFileItem() {
   }
   InitViewHook();
   InputItem();
-  return true;
 }
 
 struct ExportFormat {
