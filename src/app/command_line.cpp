@@ -1,11 +1,24 @@
-// Parsing of the command line of DESIGN's headless interface.
+// Parsing of the command line: window, headless run with a key script, or help.
 #include "app/command_line.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 namespace {
+// The whole file; false when it cannot be opened or a read fails (a directory opens, but
+// every read of it fails, and must not pass for an empty script).
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  text.clear();
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   size_t x = s.find('x');
   if (x == std::string::npos) return false;
@@ -65,12 +78,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       if (!value(v)) return fail(arg + " needs a value");
       if (arg == "--keys") {
         script = v;
-      } else {
-        std::ifstream in(v, std::ios::binary);
-        if (!in) return fail("cannot read the key script file '" + v + "'");
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = text.str();
+      } else if (!ReadWholeFile(v, script)) {
+        return fail("cannot read the key script file '" + v + "'");
       }
       haveKeys = true;
     } else if (arg == "--screenshot") {
