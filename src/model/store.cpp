@@ -202,7 +202,7 @@ float BitsFloat(uint32_t u) {
   return f;
 }
 
-// Opens an overflow file on first use, with the announcement of the original program.
+// Opens an overflow file on first use, announcing it on message line 0 first.
 bool EnsureOpen(OverflowFile& f, int& openFlag) {
   if (openFlag) return true;
   if (f.failed) return false;

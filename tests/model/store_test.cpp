@@ -263,7 +263,7 @@ TEST_F(StoreTest, FilesLiveInAPrivateDirectoryAndGoAtShutdown) {
 }
 
 TEST_F(StoreTest, ALinkNamedLikeTheFileInTheWorkingFolderIsNotFollowed) {
-  // The old program wrote BUF.TMP in the current folder; a link planted there must stay alone.
+  // A link named BUF.TMP planted in the working folder must stay alone: the file is made elsewhere.
   const fs::path cwd = fs::current_path();
   fs::current_path(dir);
   const fs::path victim = fs::path(dir) / "victim";
