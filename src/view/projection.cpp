@@ -107,7 +107,10 @@ void EraseWindowLabel() {
   GraphicsDriver.SetColor(WindowLabelColour);
 }
 
-void MeasureArea() {
+}  // namespace
+
+void MeasureGraphicsArea() {
+  ComputeTextMetrics();
   GraphicsArea.ClientWidth = GraphicsDriver.ClientWidth();
   GraphicsArea.ClientHeight = GraphicsDriver.ClientHeight();
   GraphicsArea.AreaHeight = GraphicsArea.ClientHeight - MenuRowsHeight;
@@ -115,8 +118,8 @@ void MeasureArea() {
   DrawWindow.Width = GraphicsArea.ClientWidth - GraphicsArea.PanelWidth;
   DrawWindow.Height = GraphicsArea.AreaHeight;
   SetOrigins();
+  EnsureDepthSize(GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
 }
-}  // namespace
 
 int RoundPixel(double v) {
   constexpr double limit = 1e9;
@@ -336,9 +339,7 @@ void FitView(float x1, float y1, float x2, float y2) {
 
 void ResizeGraphicsArea() {
   GraphicsDriver.PrepareScreen();
-  ComputeTextMetrics();
-  MeasureArea();
-  EnsureDepthSize(GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
+  MeasureGraphicsArea();
   SetWholeWindowViewport();
   GraphicsDriver.SetScheme(GraphicsDriver.GetScheme());
   GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom);
@@ -356,8 +357,7 @@ void ResizeGraphicsArea() {
 
 void InitGraphicsArea() {
   GraphicsDriver.OpenGraphics();
-  ComputeTextMetrics();
-  MeasureArea();
+  MeasureGraphicsArea();
   ViewState.OriginZ = 0;
   ViewState.Aspect = 1.0f;
   ResizeGraphicsArea();

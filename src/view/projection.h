@@ -90,6 +90,10 @@ void StoreView(int kind, int n);   // kind 1 saved, 2 window view
 void SetWindow(int n);
 void FitView(float x1, float y1, float x2, float y2);
 
+// Re-reads the client size and the text metrics and lays out one window over the whole
+// graphics area (Left = Top = 0); the depth buffer grows to the client size.
+void MeasureGraphicsArea();
+
 // Viewport of the current window inside its border, and of the whole window.
 void SetWindowViewport();
 void SetWholeWindowViewport();

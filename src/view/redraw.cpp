@@ -8,7 +8,6 @@
 #include "platform/driver.h"
 #include "platform/window.h"
 #include "view/projection.h"
-#include "view/raster.h"
 
 int MenuType = 0;
 void NoGrid(int) {}
@@ -68,14 +67,7 @@ void DrawWindowLabel() {
 
 void NewPicture() {
   ApplyMenuType();
-  GraphicsArea.ClientWidth = GraphicsDriver.ClientWidth();
-  GraphicsArea.ClientHeight = GraphicsDriver.ClientHeight();
-  ComputeTextMetrics();
-  EnsureDepthSize(GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
-  GraphicsArea.AreaHeight = GraphicsArea.ClientHeight - MenuRowsHeight;
-  DrawWindow.Left = DrawWindow.Top = 0;
-  DrawWindow.Width = GraphicsArea.ClientWidth - GraphicsArea.PanelWidth;
-  DrawWindow.Height = GraphicsArea.AreaHeight;
+  MeasureGraphicsArea();
   SetWindow(DrawWindow.WindowNo);
 
   SetWholeWindowViewport();
