@@ -182,9 +182,8 @@ void RunMenu(int count, MenuKey& key) {
   if (count < 0) count = 0;
   if (count > MenuItemSlots - 1) count = MenuItemSlots - 1;
   MenuItemCount = count;
-  LayoutKeyPanel();
   while (true) {
-    ShowMenu();
+    ShowMenu();  // lays the key panel out first, so clicks meet the zones as drawn
     do ReadKey(key);
     while (key == KeyBackspace || key == KeyHandled);
     const int n = int(key) - '0';
