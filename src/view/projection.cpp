@@ -22,7 +22,8 @@ float CursorStep, CursorStepX, CursorStepY, CursorStepZ;
 float GridStep, GridStepX, GridStepY;
 int WindowLabelColour = 15;
 void (*InitViewHook)() = InitView;
-void (*SidePanelHook)() = nullptr;
+void NoSidePanel() {}
+void (*SidePanelHook)() = NoSidePanel;
 
 // Index 0 is unused so that view n sits at [n].
 const float StandardViews[10][3][3] = {
@@ -40,8 +41,6 @@ const float StandardViews[10][3][3] = {
 
 namespace {
 bool ViewInitialised = false;
-
-void NoSidePanel() {}
 
 void SetIdentity(double m[3][3]) {
   for (int i = 0; i < 3; ++i)

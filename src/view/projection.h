@@ -106,8 +106,10 @@ void ResizeGraphicsArea();
 void InitView();
 extern void (*InitViewHook)();  // InitView; the file menu calls it through this hook
 
-// Draws the side button panel after a resize; does nothing until the menu engine sets it.
+// Draws the side button panel after a resize. This program's menus show no side panel, so
+// the default, NoSidePanel, draws nothing.
 extern void (*SidePanelHook)();
+void NoSidePanel();
 
 // Start-up values of this module (before InitView); can run again.
 void InitProjection();
