@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "console/console_text.h"
+#include "console/edit.h"
 #include "console/encoding.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -199,6 +200,13 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
 void OutputDone() {
   ShowMessage(0, Cp866("Вывод завершен"));
   GraphicsDriver.ReadKeyByte();
+}
+
+std::string AskFileTitle(const std::string& fallback) {
+  std::string title = fallback;
+  KeyboardLayout = 1;
+  EditText(Cp866("Заголовок файла "), title);
+  return title;
 }
 
 void AskOverwrite(const std::string& path, MenuKey& key) {

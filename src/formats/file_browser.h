@@ -28,6 +28,8 @@ void ShowFileList(int mode, int& top, int& rows);
 void OutputDone();
 // Asks whether an existing file is to be replaced; key := the answer.
 void AskOverwrite(const std::string& path, MenuKey& key);
+// The title line of a plot or coordinate file: fallback, edited by the user on a Russian layout.
+std::string AskFileTitle(const std::string& fallback);
 
 // Empty list, file mode. Can run again.
 void InitFileBrowser();

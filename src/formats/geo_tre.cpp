@@ -5,9 +5,8 @@
 #include <cstdlib>
 
 #include "console/console_text.h"
-#include "console/edit.h"
-#include "console/encoding.h"
 #include "console/named_hooks.h"
+#include "formats/file_browser.h"
 #include "formats/number_text.h"
 #include "model/store.h"
 #include "model/traversal.h"
@@ -39,13 +38,6 @@ void TreTriangle(const Vec3& a, const Vec3& b, const Vec3& c) { Put(TreLine(a, b
 double Distance2(const Vec3& p, const Vec3& q) {
   const double dx = double(p.x) - q.x, dy = double(p.y) - q.y, dz = double(p.z) - q.z;
   return dx * dx + dy * dy + dz * dz;
-}
-
-std::string Title(const char* fallback) {
-  std::string title = fallback;
-  KeyboardLayout = 1;
-  EditText(Cp866("Заголовок файла "), title);
-  return title;
 }
 }  // namespace
 
@@ -113,7 +105,7 @@ void TreObject() {
 }
 
 bool WriteGeo(OutputFile& f, std::string&) {
-  const std::string title = Title("     X     Y    Z  PenNo");
+  const std::string title = AskFileTitle("     X     Y    Z  PenNo");
   GeoTreFile = &f;
   Put(title);
   OutputMode = 3;
@@ -127,7 +119,7 @@ bool WriteGeo(OutputFile& f, std::string&) {
 }
 
 bool WriteTre(OutputFile& f, std::string&) {
-  const std::string title = Title("  X1   Y1   Z1   X2   Y2   Z2   X3    Y3    Z3  PenNo");
+  const std::string title = AskFileTitle("  X1   Y1   Z1   X2   Y2   Z2   X3    Y3    Z3  PenNo");
   GeoTreFile = &f;
   Put(title);
   Put(" 0");

@@ -1,9 +1,8 @@
 // The native plot file .UGF written from the pen path.
 #include "formats/ugf.h"
 
-#include "console/edit.h"
-#include "console/encoding.h"
 #include "console/named_hooks.h"
+#include "formats/file_browser.h"
 #include "formats/number_text.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"
@@ -32,9 +31,7 @@ bool WriteUgf(OutputFile& f, std::string&) {
   PenPoint = UgfPenPoint;
   int result = 0;
   PenSettings(result);  // a refused offset does not stop the file
-  std::string title = "     X     Y  PenNo";
-  KeyboardLayout = 1;
-  EditText(Cp866("Заголовок файла "), title);
+  const std::string title = AskFileTitle("     X     Y  PenNo");
   UgfFile = &f;
   WriteLine(f, title);
   OutputMode = 2;
