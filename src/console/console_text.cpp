@@ -129,6 +129,10 @@ void ClipToGraphics() { SetWindowViewport(); }
 
 void Pause(int ms) { GraphicsDriver.Delay(ms); }
 
+void WaitForKey() {
+  if (GraphicsDriver.ReadRawKeyByte() == 0) GraphicsDriver.ReadRawKeyByte();
+}
+
 std::string FormatNumber(float value, int width, int decimals) {
   if (width <= 0) return std::string();
   double v = value;

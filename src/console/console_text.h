@@ -50,6 +50,9 @@ void ClipToTextArea();
 void ClipToGraphics();
 // Waits the given number of milliseconds through the graphics table.
 void Pause(int ms);
+// Waits for one key and drops it whole: both bytes of an extended key, since a second byte
+// left behind would reach the next reader as a letter (Home as 'G', Insert as 'R').
+void WaitForKey();
 
 // Fixed notation with `decimals` digits right-aligned in `width`; the rounded integer (ties to
 // even) when decimals <= 0; empty when width <= 0. Longer than width when it does not fit.

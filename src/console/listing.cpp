@@ -3,12 +3,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "console/console_text.h"
 #include "console/encoding.h"
-#include "platform/driver.h"
 
 int ListingMode = 0;
 void ListNothing(std::FILE*, std::string&) {}
@@ -135,7 +133,7 @@ void ReportUnreadable(const std::string& fileName) {
   ShowMessage(0, Cp866("Не прочитан файл ") + fileName + Cp866(", строка ") + n +
                      ";Cannot read file " + fileName + ", line " + n);
   ShowMessage(1, Cp866(" Нажмите любую клавишу;Press any key"));
-  GraphicsDriver.ReadKeyByte();
+  WaitForKey();
 }
 }  // namespace
 

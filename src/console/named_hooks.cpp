@@ -3,7 +3,6 @@
 
 #include "console/console_text.h"
 #include "console/encoding.h"
-#include "platform/driver.h"
 
 void (*WID_RIS)() = WidRisNotDefined;
 void (*WID_GRAN)(float& x1, float& y1, float& x2, float& y2) = WidGranNotDefined;
@@ -12,9 +11,7 @@ void (*CtrlZHook)() = CtrlZNothing;
 
 void NotDefinedStub(const std::string& name) {
   ShowMessage(0, Cp866("Не определена процедура ") + name);
-  // An extended key is two bytes; dropping only the 0 would hand its code to the next reader
-  // as a letter (Insert as 'R', Delete as 'S').
-  if (GraphicsDriver.ReadRawKeyByte() == 0) GraphicsDriver.ReadRawKeyByte();
+  WaitForKey();
 }
 
 void NotInThisVersion() {

@@ -12,6 +12,7 @@
 #include "console/console_text.h"
 #include "console/encoding.h"
 #include "console/listing.h"
+#include "platform/driver.h"
 #include "support/test_support.h"
 #include "view/projection.h"
 
@@ -224,4 +225,14 @@ TEST_F(ListingTest, AGoodReadAfterABadOneWorks) {
   EXPECT_TRUE(Read(dir + "/GOOD.SRZ", title));
   EXPECT_EQ(P.CountX, 4);
   EXPECT_EQ(P.Scale, 0.05f);
+}
+
+// The key that answers the message is taken whole: the second byte of Home would otherwise
+// reach the next menu as 'G', a hot-key of its own.
+TEST_F(ListingTest, AnExtendedKeyAnswersTheMessageWhole) {
+  Start("{Home}");
+  PutFile(dir + "/BAD.SRZ", "");
+  std::string title;
+  EXPECT_FALSE(Read(dir + "/BAD.SRZ", title));
+  EXPECT_FALSE(GraphicsDriver.KeyPressed());
 }
