@@ -25,13 +25,13 @@ constexpr float Turn1 = 0.01745329268f;  // 1 degree
 
 // The cursor of the running loop: whether it is drawn now, and where. A repaint that comes
 // in between (a paint request of the window, a help screen from the window menu) wipes it;
-// the loop's repaint hook draws it again, so that the next drawing still removes it.
+// the redraw draws it again, so that the next drawing still removes it. The loop removes
+// the cursor before every redraw of its own.
 struct ShownCursor {
   bool drawn = false;
   float u = 0, v = 0, w = 0;
 };
 ShownCursor Shown;
-void (*RepaintOutsideLoop)() = nullptr;
 
 // Draws the cursor at (u, v, w), or removes it when it is drawn there.
 void ToggleCursor(float u, float v, float w) {
@@ -39,8 +39,7 @@ void ToggleCursor(float u, float v, float w) {
   Shown = {!Shown.drawn, u, v, w};
 }
 
-void RepaintUnderCursor() {
-  RepaintOutsideLoop();
+void DrawShownCursor() {
   if (Shown.drawn) CursorShape(Shown.u, Shown.v, Shown.w);
 }
 
@@ -252,8 +251,6 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
 
   // A loop started from a view key of another loop keeps that loop's state for its return.
   const ShownCursor outerCursor = Shown;
-  const bool nested = RepaintHook == RepaintUnderCursor;
-  if (!nested) RepaintOutsideLoop = RepaintHook, RepaintHook = RepaintUnderCursor;
   Shown = {};
 
   MouseTrack mouse;
@@ -281,7 +278,6 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
   GraphicsDriver.SetLineStyle(0, 0, 1);
   GraphicsDriver.ReleaseMouse();
   GraphicsDriver.ShowPointer();
-  if (!nested) RepaintHook = RepaintOutsideLoop;
   Shown = outerCursor;
 }
 
@@ -317,7 +313,7 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
 
 void InitCursor() {
   Shown = {};
-  RepaintOutsideLoop = nullptr;
+  ShownCursorHook = DrawShownCursor;
   CursorViewX = CursorViewY = 0;
   SetAngle(0);
   CursorShape = CrosshairShape;

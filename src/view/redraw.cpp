@@ -14,6 +14,8 @@ void NoGrid(int) {}
 void (*OverlayHook)() = DrawOverlays;
 void (*GridHook)(int) = NoGrid;
 void (*MenuRedisplayHook)() = ShowMenu;
+void NoShownCursor() {}
+void (*ShownCursorHook)() = NoShownCursor;
 
 namespace {
 bool ReplayRunning = false;  // a Redraw is under way (its key polls pump window events)
@@ -124,6 +126,7 @@ void Redraw() {
   GraphicsDriver.HidePointer();
   WID_RIS();
   DrawOverlays();
+  ShownCursorHook();
   GraphicsDriver.ShowPointer();
   ReplayRunning = outer;
 }
@@ -146,4 +149,5 @@ void InitRedraw() {
   OverlayHook = DrawOverlays;
   GridHook = NoGrid;
   MenuRedisplayHook = ShowMenu;
+  ShownCursorHook = NoShownCursor;
 }

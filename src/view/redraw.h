@@ -5,7 +5,7 @@
 // (the only style of this program), 1 narrow panel, other values a wide panel.
 extern int MenuType;
 
-// Hides the pointer, runs WID_RIS, draws the overlays, shows the pointer.
+// Hides the pointer, runs WID_RIS, draws the overlays and the shown cursor, shows the pointer.
 void Redraw();
 // Redraw, then the menu line is shown again; the window's repaint hook. Asked for while a
 // redraw or an export replays the picture, it is requested again for after the replay.
@@ -30,6 +30,11 @@ extern void (*GridHook)(int colour);
 void NoGrid(int colour);
 // How RepaintAll shows the menu line again (ShowMenu of the menu engine).
 extern void (*MenuRedisplayHook)();
+// Draws, over a new picture, the cursor that a running cursor loop shows: the picture wiped
+// it, and the loop's next drawing must still remove it. The cursor module installs it; the
+// default draws nothing.
+extern void (*ShownCursorHook)();
+void NoShownCursor();
 
 // Start-up values; can run again.
 void InitRedraw();
