@@ -9,8 +9,6 @@
 #include "formats/ugf.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"
-#include "platform/driver.h"
-#include "view/projection.h"
 
 float PlotScale = 1.0f;
 OutputFile* HpglFile = nullptr;
@@ -41,17 +39,15 @@ std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
 }
 
 void HpglPenPoint(float x, float y, int pen) {
+  if (pen < 0) return;
   const std::string xy = IntegerText(PlotterX(x)) + "," + IntegerText(PlotterY(y)) + ";";
-  int px = 0, py = 0;
-  ViewToPixel(x, y, px, py);
   if (pen > 0) {
     HpglLine("SP" + IntegerText(ExportColour) + ";");
     HpglLine("PU " + xy);
-    GraphicsDriver.MoveTo(px, py);
-  } else if (pen == 0) {
+  } else {
     HpglLine("PD " + xy);
-    GraphicsDriver.LineTo(px, py);
   }
+  TracePenMove(x, y, pen);
 }
 
 void HpglObject() {

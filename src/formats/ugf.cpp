@@ -19,12 +19,16 @@ void WriteUgfPoint(float x, float y, int pen) {
   if (UgfFile) WriteLine(*UgfFile, UgfLine(x, y, pen));
 }
 
-void UgfPenPoint(float x, float y, int pen) {
-  WriteUgfPoint(x, y, pen);
+void TracePenMove(float x, float y, int pen) {
   int px = 0, py = 0;
   ViewToPixel(x, y, px, py);
   if (pen > 0) GraphicsDriver.MoveTo(px, py);
   else GraphicsDriver.LineTo(px, py);
+}
+
+void UgfPenPoint(float x, float y, int pen) {
+  WriteUgfPoint(x, y, pen);
+  TracePenMove(x, y, pen);
 }
 
 bool WriteUgf(OutputFile& f, std::string&) {

@@ -10,6 +10,8 @@
 bool WriteUgf(OutputFile& f, std::string& extra);
 // The pen-path output of this file: the move's line, then its trace on the screen.
 void UgfPenPoint(float x, float y, int pen);
+// The trace of a pen move over the picture on the screen: pen > 0 moves, otherwise draws.
+void TracePenMove(float x, float y, int pen);
 // One pen-move line: x and y with 2 decimals in at least 5 characters, then the pen number.
 void WriteUgfPoint(float x, float y, int pen);
 // The text of one pen-move line, without its line end.
