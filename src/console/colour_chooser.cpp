@@ -1,6 +1,9 @@
 // The colour chooser with per-colour values, drawn in the text area below the graphics.
 #include "console/colour_chooser.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "console/bilingual.h"
 #include "console/console_text.h"
 #include "console/edit.h"
@@ -72,10 +75,11 @@ void DrawChooser(const ChooserLayout& l, const std::string& label, int withValue
   DrawMarker(l, sel, TextColour);
 }
 
-// Changes values[sel] by delta and shows the new value in place of the old one.
+// Changes values[sel] by delta and shows the new value in place of the old one. A typed value
+// may already stand at the end of the integer range: there it stays instead of wrapping round.
 void StepValue(const ChooserLayout& l, int values[16], int sel, int delta) {
   DrawValue(l, sel, values[sel], BackColour);
-  values[sel] += delta;
+  values[sel] = int(std::clamp<long long>(0LL + values[sel] + delta, INT32_MIN, INT32_MAX));
   DrawValue(l, sel, values[sel], TextColour);
 }
 }  // namespace
