@@ -36,5 +36,6 @@ void PenText(int j, int pen);
 // The stroke font's StrokeTo while PenText runs.
 void PenStroke(float x, float y, float z, int move);
 
-// Start values of the pen settings; PenPoint := UgfPenPoint. Can run again.
+// Start values of the pen settings, PenPoint := UgfPenPoint, and PenPath as the writer of
+// output mode 2 (run after InitTraversal). Can run again.
 void InitPenPath();
