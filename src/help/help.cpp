@@ -6,27 +6,16 @@
 #include "console/console_text.h"
 #include "console/encoding.h"
 #include "help/help_texts.h"
+#include "model/traversal.h"
 #include "platform/driver.h"
 #include "view/projection.h"
 #include "view/redraw.h"
-#include "view/stroke_font.h"
 
 HelpPageLayout HelpLayout;
 
 void InitHelp() { HelpLayout = HelpPageLayout{}; }
 
 namespace {
-// Pixel text along an arbitrary baseline, through the pixel form of the stroke output; a pen
-// device's StrokeTo stays installed for when we return.
-void StrokePixels(const std::string& s, int x0, int y0, int x1, int y2) {
-  if (s.empty()) return;
-  auto previous = StrokeTo;
-  StrokeTo = PixelStrokeTo;
-  StrokeText(s, Vec3{float(x0), float(y0), 0}, Vec3{float(x1), float(y0), 0},
-             Vec3{float(x0), float(y2), 0}, 0);
-  StrokeTo = previous;
-}
-
 void ShowLines(const HelpPageText& text) {
   for (int i = 0; i < text.Count; ++i) HelpLine(Cp866(text.Lines[i]));
 }
@@ -73,13 +62,13 @@ void BeginHelpPage() {
 
 void HelpLine(const std::string& s) {
   HelpLayout.LineY += HelpLayout.LineStep;
-  const int x = HelpLayout.LeftMargin, y = HelpLayout.LineY, c = HelpLayout.CharWidth;
-  StrokePixels(s, x, y, x + c * int(s.size()), y - c);
+  const int c = HelpLayout.CharWidth;
+  DrawText(s, HelpLayout.LeftMargin, HelpLayout.LineY, c, c);
 }
 
 void HelpTitle(const std::string& s) {
   const int x = HelpLayout.LeftMargin, y = HelpLayout.LineY;
-  StrokePixels(s, x, y, x + HelpLayout.TextWidth, y - HelpLayout.LineStep);
+  DrawTextBox(s, x, y, x + HelpLayout.TextWidth, y, x, y - HelpLayout.LineStep, 0);
   HelpLayout.LineY += 5;
 }
 
