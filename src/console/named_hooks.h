@@ -18,7 +18,7 @@ void WidGranNotDefined(float& x1, float& y1, float& x2, float& y2);
 void WidDelLastNotDefined();
 void CtrlZNothing();
 
-// "Не определена процедура " + name on message line 0, then one raw key is read and dropped.
+// "Не определена процедура " + name on message line 0, then one key is awaited and dropped.
 void NotDefinedStub(const std::string& name);
 // "Реализовано в другой версии программы" on message line 0 for half a second; no key.
 void NotInThisVersion();
