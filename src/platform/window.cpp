@@ -26,6 +26,14 @@ constexpr int CloseCommand = 0;
 bool RepaintPending = false;
 bool InRepaint = false;
 bool WindowCreated = false;
+
+// Takes the oldest byte out of a queue that holds at least one.
+uint8_t TakeOldestKey() {
+  const uint8_t b = KeyQueue.bytes[0];
+  for (int i = 1; i < KeyQueue.count; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
+  --KeyQueue.count;
+  return b;
+}
 }  // namespace
 
 WindowBackendTable WindowBackend;
@@ -71,10 +79,7 @@ void InitWindowLayer() {
 }
 
 void PushKeyByte(uint8_t b) {
-  if (KeyQueue.count == KeyQueueSize) {
-    for (int i = 1; i < KeyQueueSize; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
-    --KeyQueue.count;
-  }
+  if (KeyQueue.count == KeyQueueSize) TakeOldestKey();  // a full queue drops its oldest byte
   KeyQueue.bytes[KeyQueue.count++] = b;
 }
 
@@ -120,10 +125,7 @@ uint8_t WaitKeyByte() {
     if (waiting) break;
     WindowBackend.Idle();
   }
-  uint8_t b = KeyQueue.bytes[0];
-  for (int i = 1; i < KeyQueue.count; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
-  --KeyQueue.count;
-  return b;
+  return TakeOldestKey();
 }
 
 void PostWindowCommand(int command) {
