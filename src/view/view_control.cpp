@@ -362,9 +362,7 @@ void ViewIcons(int kind) {
     const ViewStateData kept = ViewState;
     RecallView(kind, i);
     AxesIcon(x, 30, 12);
-    ViewState.ScaleX = kept.ScaleX, ViewState.ScaleY = kept.ScaleY;
-    ViewState.CentreX = kept.CentreX, ViewState.CentreY = kept.CentreY;
-    std::memcpy(ViewState.ViewMatrix, kept.ViewMatrix, sizeof ViewState.ViewMatrix);
+    ViewState = kept;
     ApplyView();
   }
 }
