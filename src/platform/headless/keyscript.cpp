@@ -23,8 +23,8 @@ const char* const KeyScriptSyntax =
     "dialog takes the text typed up to {Enter} as the chosen path ({Esc} cancels), with the\n"
     "drawing extension added to a name without one; Save asks before replacing a file (the\n"
     "next key answers; No returns to the dialog), Open takes only an existing file.\n"
-    "Line breaks in the script are ignored. One key is fed each time the program waits for a key; when the script is used up the\n"
-    "run ends as a confirmed close of the window would.\n";
+    "Line breaks in the script are ignored. One key is fed each time the program waits for a\n"
+    "key; when the script is used up the run ends as a confirmed close of the window would.\n";
 
 namespace {
 std::string Extended(int code) { return std::string(1, '\0') + char(code); }
