@@ -62,15 +62,18 @@ void ReportCreateError(const std::string& path) {
 void ReportWriteError(const std::string& path) { ReportFileError("Ошибка записи файла ", path); }
 
 // Writes the drawing file under its file system name; display is its name on the screen.
-void WriteNativeFile(const std::string& systemPath, const std::string& display,
+// False, after the message, when the file was not written.
+bool WriteNativeFile(const std::string& systemPath, const std::string& display,
                      std::string& comment) {
   OutputFile f;
   if (!CreateOutputFile(systemPath, f)) {
     ReportCreateError(display);
-    return;
+    return false;
   }
   NativeWriteHook(f.Stream, comment);
-  if (!FinishOutputFile(f)) ReportWriteError(display);
+  if (FinishOutputFile(f)) return true;
+  ReportWriteError(display);
+  return false;
 }
 
 void ReadNativeFile(const std::string& systemPath, const std::string& display,
@@ -210,8 +213,7 @@ void ShowImportMenu() {
 
 void WriteDrawingFile(const std::string& name, std::string& comment) {
   const std::string path = name + NativeExtension;
-  WriteNativeFile(SystemFileName(path), path, comment);
-  AfterSaveHook(name);
+  if (WriteNativeFile(SystemFileName(path), path, comment)) AfterSaveHook(name);
 }
 
 void ReadDrawingFile(const std::string& name, std::string& comment) {
@@ -221,8 +223,7 @@ void ReadDrawingFile(const std::string& name, std::string& comment) {
 
 void SaveDrawingFromWindow(const std::string& path) {
   const std::string systemPath = path + SystemFileName(NativeExtension);
-  WriteNativeFile(systemPath, Cp866(systemPath), FileComment);
-  AfterSaveHook(Cp866(path));
+  if (WriteNativeFile(systemPath, Cp866(systemPath), FileComment)) AfterSaveHook(Cp866(path));
 }
 
 void OpenDrawingFromWindow(const std::string& path) {

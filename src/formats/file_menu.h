@@ -38,7 +38,8 @@ void FileMenu(MenuKey& key);
 void OutputMenu(MenuKey& key);
 void ImportMenu(MenuKey& key);
 
-// Writes name + NativeExtension (code page 866 name); reads it and redraws.
+// Writes name + NativeExtension (code page 866 name), then AfterSaveHook when the file was
+// written; reads it, AfterLoadHook when it was read, and redraws.
 void WriteDrawingFile(const std::string& name, std::string& comment);
 void ReadDrawingFile(const std::string& name, std::string& comment);
 // The window menu's Save and Open: the same for a path without extension from a file dialog

@@ -60,6 +60,9 @@ std::vector<std::string> DirectoryEntries(const std::string& dir) {
   return names;
 }
 
+std::vector<std::string> SavedNames;
+void RecordSave(const std::string& name) { SavedNames.push_back(name); }
+
 MenuKey PrintEntryKey = 0;
 std::string TitleWhenPrinting;
 void RecordPrint(MenuKey& key) {
@@ -281,11 +284,14 @@ TEST_F(FileMenuTest, SavingThatFailsKeepsTheOldDrawingFile) {
     ListHeader(file, version, title);
     for (int i = 0; i < 200; ++i) ListNumber(file, "Length", Length, 400);
   };
+  SavedNames.clear();
+  AfterSaveHook = RecordSave;
   std::string comment;
   {
     FileSizeLimit limit(1000);
     WriteDrawingFile("plan", comment);
   }
+  EXPECT_TRUE(SavedNames.empty()) << "a file that was not written is not reported as saved";
   EXPECT_EQ(MessageText[0], Cp866("Ошибка записи файла plan.SRZ"));
   EXPECT_EQ(ReadAll("plan.SRZ"), "old");
   EXPECT_THAT(DirectoryEntries(dir_), testing::ElementsAre("plan.SRZ"));
@@ -293,14 +299,19 @@ TEST_F(FileMenuTest, SavingThatFailsKeepsTheOldDrawingFile) {
 }
 
 TEST_F(FileMenuTest, WindowMenuSaveAndOpenUseThePathWithTheNativeExtension) {
-  StartHeadlessFramework(1024, 768, "Q");
+  StartHeadlessFramework(1024, 768, "xQ");  // x: read after the message of the failed save
   NativeExtension = ".SRZ";
   InputListingHook = TestListing;
   WID_RIS = TestPicture;
   fs::create_directory("папка");
   Length = 250;
+  SavedNames.clear();
+  AfterSaveHook = RecordSave;
   SaveDrawingFromWindow(dir_ + "/папка/plan");
   EXPECT_EQ(ReadAll(dir_ + "/папка/plan.SRZ"), "\r\n1\r\n 250.000 Length\r\n");
+  EXPECT_THAT(SavedNames, testing::ElementsAre(Cp866(dir_ + "/папка/plan")));
+  SaveDrawingFromWindow(dir_ + "/нет/plan");
+  EXPECT_EQ(SavedNames.size(), 1u) << "a file that could not be made is not reported as saved";
   Length = 1;
   OpenDrawingFromWindow(dir_ + "/папка/plan");
   EXPECT_EQ(Length, 250.0f);
