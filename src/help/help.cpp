@@ -16,6 +16,14 @@ HelpPageLayout HelpLayout;
 void InitHelp() { HelpLayout = HelpPageLayout{}; }
 
 namespace {
+// The key that leaves a help page. An extended key comes as 0 and its code: both bytes are
+// taken, so that the code does not reach the menu after the page as a key of its own.
+MenuKey ReadHelpKey() {
+  const MenuKey key = GraphicsDriver.ReadKeyByte();
+  if (key == 0) GraphicsDriver.ReadKeyByte();
+  return key;
+}
+
 void ShowLines(const HelpPageText& text) {
   for (int i = 0; i < text.Count; ++i) HelpLine(Cp866(text.Lines[i]));
 }
@@ -70,12 +78,6 @@ void HelpTitle(const std::string& s) {
   const int x = HelpLayout.LeftMargin, y = HelpLayout.LineY;
   DrawTextBox(s, x, y, x + HelpLayout.TextWidth, y, x, y - HelpLayout.LineStep, 0);
   HelpLayout.LineY += 5;
-}
-
-MenuKey ReadHelpKey() {
-  const MenuKey key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadKeyByte();
-  return key;
 }
 
 void WaitHelpKey(MenuKey& key) {

@@ -24,9 +24,6 @@ void HelpLine(const std::string& s);
 void HelpTitle(const std::string& s);
 // The paging prompt on message line 0, then one key (an extended key is read whole; key 0).
 void WaitHelpKey(MenuKey& key);
-// The key that leaves a help page. An extended key comes as 0 and its code: both bytes are
-// taken, so that the code does not reach the menu after the page as a key of its own.
-MenuKey ReadHelpKey();
 
 void ShowQuickGuide();      // the hot-key summary (QuickGuideHook)
 void ShowAboutSystem();     // the about-the-system screen (AboutSystemHook)

@@ -64,7 +64,7 @@ void ShowManualMissing(const std::string& path) {
   HelpLine(Cp866("  Не найден файл ") + Cp866(path));
   TextMode = oldMode;
   ShowMessage(0, Cp866(PressAnyKey));
-  ReadHelpKey();
+  WaitForKey();
 }
 }  // namespace
 
