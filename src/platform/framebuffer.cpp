@@ -2,6 +2,14 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "platform/driver.h"
 
@@ -38,11 +46,49 @@ static void FillPalette() {
   Palette[528] = PackRGB(0x60, 0x60, 0x00);
 }
 
+namespace {
+// Asks for large pages over the whole 2 MB pages inside bytes from p (a hint; ignored where
+// the system has none to give). The memory may be reused heap already backed by small pages,
+// so those pages are given back first; the caller fills the memory afterwards.
+void AdviseLargePages(void* p, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr uintptr_t large = uintptr_t(1) << 21;
+  uintptr_t from = (reinterpret_cast<uintptr_t>(p) + large - 1) & ~(large - 1);
+  uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(large - 1);
+  if (to <= from) return;
+  if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
+// The advice must come before the pages are first touched, so fresh memory is reserved,
+// advised and only then filled.
+template <class T>
+void AssignLarge(std::vector<T>& buffer, size_t n, T value) {
+  if (buffer.capacity() < n) {
+    std::vector<T> fresh;
+    fresh.reserve(n);
+    AdviseLargePages(fresh.data(), n * sizeof(T));
+    buffer.swap(fresh);
+  }
+  buffer.assign(n, value);
+}
+}  // namespace
+
+void AssignLargeBuffer(std::vector<uint32_t>& buffer, size_t n, uint32_t value) {
+  AssignLarge(buffer, n, value);
+}
+void AssignLargeBuffer(std::vector<int32_t>& buffer, size_t n, int32_t value) {
+  AssignLarge(buffer, n, value);
+}
+
 void InitFramebuffer() {
   FillPalette();
   ShadowWidth = 3000;
   ShadowHeight = 2000;
-  ShadowMap.assign(size_t(ShadowWidth) * ShadowHeight, 0);
+  AssignLargeBuffer(ShadowMap, size_t(ShadowWidth) * ShadowHeight, 0);
   ColourScheme = 0;
   DeviceClip = {0, 0, ShadowWidth, ShadowHeight};
   PenColour = Palette[15];
@@ -52,7 +98,8 @@ void InitFramebuffer() {
 void EnsureFramebufferSize(int w, int h) {
   if (w <= ShadowWidth && h <= ShadowHeight) return;
   int nw = std::max(w, ShadowWidth), nh = std::max(h, ShadowHeight);
-  std::vector<uint32_t> grown(size_t(nw) * nh, 0);
+  std::vector<uint32_t> grown;
+  AssignLargeBuffer(grown, size_t(nw) * nh, 0);
   for (int y = 0; y < ShadowHeight; ++y)
     std::copy_n(&ShadowMap[size_t(y) * ShadowWidth], ShadowWidth, &grown[size_t(y) * nw]);
   ShadowMap.swap(grown);
@@ -101,13 +148,38 @@ void FbSelectPen(int c) { PenColour = PaletteColour(c); }
 void FbSetScheme(int s) { ColourScheme = s; }
 int FbGetScheme() { return ColourScheme; }
 
+// Fills n pixels from p with stores that bypass the cache: an area this large does not stay
+// in the cache anyway, and the stores then need not read the old contents first.
+static void StreamFill(uint32_t* p, size_t n, uint32_t colour) {
+#ifdef __SSE2__
+  for (; n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0; --n) *p++ = colour;
+  const __m128i four = _mm_set1_epi32(int(colour));
+  for (; n >= 4; n -= 4, p += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p), four);
+#endif
+  std::fill_n(p, n, colour);
+}
+
+// Areas above this many pixels are filled with streaming stores.
+constexpr size_t StreamFillPixels = size_t(1) << 18;
+
 static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour) {
   int cx1 = std::max(x1, DeviceClip.x1), cy1 = std::max(y1, DeviceClip.y1);
   int cx2 = std::min({x2, DeviceClip.x2 - 1, ShadowWidth - 1});
   int cy2 = std::min({y2, DeviceClip.y2 - 1, ShadowHeight - 1});
-  for (int y = cy1; y <= cy2; ++y)
-    std::fill_n(&ShadowMap[size_t(y) * ShadowWidth + cx1], std::max(0, cx2 - cx1 + 1), colour);
   ++FramebufferVersion;
+  if (cx1 > cx2 || cy1 > cy2) return;
+  const size_t width = size_t(cx2 - cx1 + 1);
+  const bool stream = width * size_t(cy2 - cy1 + 1) > StreamFillPixels;
+  for (int y = cy1; y <= cy2; ++y) {
+    uint32_t* row = &ShadowMap[size_t(y) * ShadowWidth + cx1];
+    if (stream)
+      StreamFill(row, width, colour);
+    else
+      std::fill_n(row, width, colour);
+  }
+#ifdef __SSE2__
+  if (stream) _mm_sfence();  // later ordinary stores and reads see the streamed pixels
+#endif
 }
 
 void FbFillBar(int x1, int y1, int x2, int y2) {
@@ -131,10 +203,60 @@ void FbDeviceXorPixel(int x, int y, int c) {
   ++FramebufferVersion;
 }
 
+// Paints pixels k0..k1 of a line stepped along major axis a; pixel (a, b) is at a * sa + b * sb
+// in the map, and only those with blo <= b < bhi are painted.
+static void PaintAlong(int64_t a1, int64_t b1, int64_t n, int64_t d, int64_t k0, int64_t k1,
+                       int64_t sa, int64_t sb, int64_t blo, int64_t bhi, uint32_t colour) {
+  uint32_t* const map = ShadowMap.data();
+  const uint64_t span = uint64_t(bhi - blo);
+  if (k0 > k1) return;
+  if (n > framebuffer_detail::ExactSteps) {
+    framebuffer_detail::StepMajor(a1, b1, n, d, k0, k1, [=](int64_t a, int64_t b) {
+      if (uint64_t(b - blo) < span) map[a * sa + b * sb] = colour;
+    });
+    return;
+  }
+  // The minor coordinate b1 + q + (rounding of r / n) stepped as in StepMajor, the address
+  // moved along with it.
+  int64_t qs = d == n ? 1 : d < 0 ? -1 : 0, rs = d - qs * n;
+  int64_t q = 0, r = 0;
+  if (k0 != 0) {
+    q = (k0 * d) / n, r = (k0 * d) % n;
+    if (r < 0) r += n, --q;
+  }
+  int64_t b = b1 + q;
+  uint32_t* p = map + (a1 + k0) * sa + b * sb;
+  const int64_t stepQ = qs * sb + sa;
+  for (int64_t k = k0; k <= k1; ++k) {
+    const int64_t up = (2 * r > n) | ((2 * r == n) & (q & 1));
+    if (uint64_t(b + up - blo) < span) p[up * sb] = colour;
+    r += rs;
+    const int64_t carry = r >= n;
+    r -= carry * n;
+    q += qs + carry;
+    b += qs + carry;
+    p += stepQ + carry * sb;
+  }
+}
+
+// The pixels beyond the clip along the major axis are skipped without being stepped; the minor
+// coordinate is tested per pixel.
 void FbDeviceLine(int x1, int y1, int x2, int y2, int c) {
-  uint32_t colour = PaletteColour(c);
-  ForEachLinePixel(x1, y1, x2, y2, [&](int x, int y) { Paint(x, y, colour); });
+  const uint32_t colour = PaletteColour(c);
+  const int64_t cx1 = std::max(DeviceClip.x1, 0), cy1 = std::max(DeviceClip.y1, 0);
+  const int64_t cx2 = std::min(DeviceClip.x2, ShadowWidth), cy2 = std::min(DeviceClip.y2, ShadowHeight);
   ++FramebufferVersion;
+  if (cx1 >= cx2 || cy1 >= cy2) return;
+  int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+  if (framebuffer_detail::LineIsXMajor(x1, y1, x2, y2)) {
+    if (dx < 0) std::swap(x1, x2), std::swap(y1, y2), dx = -dx, dy = -dy;
+    PaintAlong(x1, y1, dx, dy, std::max<int64_t>(0, cx1 - x1), std::min<int64_t>(dx, cx2 - 1 - x1),
+               1, ShadowWidth, cy1, cy2, colour);
+  } else if (dy != 0) {
+    if (dy < 0) std::swap(x1, x2), std::swap(y1, y2), dx = -dx, dy = -dy;
+    PaintAlong(y1, x1, dy, dx, std::max<int64_t>(0, cy1 - y1), std::min<int64_t>(dy, cy2 - 1 - y1),
+               ShadowWidth, 1, cx1, cx2, colour);
+  }
 }
 
 void FbDeviceDotLine(int x1, int y1, int x2, int y2, int c) { FbDeviceLine(x1, y1, x2, y2, c); }

@@ -2,6 +2,7 @@
 // operations of the graphics table that paint into it. Both backends show this buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,12 @@ extern uint64_t FramebufferVersion;
 
 void InitFramebuffer();                  // palette, map cleared to black, scheme 0, pen white
 void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
+
+// Fills buffer with n copies of value, in memory that the system is asked to back with large
+// pages where it can: the framebuffer and the depth buffer are tens of megabytes read and
+// written at random, and with small pages most of a steep line's time goes to page-table walks.
+void AssignLargeBuffer(std::vector<uint32_t>& buffer, size_t n, uint32_t value);
+void AssignLargeBuffer(std::vector<int32_t>& buffer, size_t n, int32_t value);
 
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);

@@ -104,17 +104,51 @@ inline int32_t* DepthCell(i64 x, i64 y) {
   return &DepthBuffer[DepthIndex(x, y)];
 }
 
+// Which tiles may hold anything but the cleared depth: for each row of tiles, the tile
+// columns Written[row].lo .. hi-1. Every depth store lies inside a rectangle marked before it,
+// so a clear need only fill the marked tiles, the rest being cleared already.
+struct TileRange {
+  int lo, hi;
+};
+std::vector<TileRange> Written;
+
+void MarkNothingWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, 0}); }
+void MarkAllWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, DepthWidth >> TileBits}); }
+
+// Marks the depth cells of the pixel rectangle x1..x2, y1..y2 (in any order) as written.
+void MarkWritten(i64 x1, i64 y1, i64 x2, i64 y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max<i64>(x1, 0), y1 = std::max<i64>(y1, 0);
+  x2 = std::min<i64>(x2, DepthWidth - 1), y2 = std::min<i64>(y2, DepthHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const int lo = int(x1 >> TileBits), hi = int(x2 >> TileBits) + 1;
+  for (i64 row = y1 >> TileBits; row <= y2 >> TileBits; ++row) {
+    TileRange& r = Written[size_t(row)];
+    if (r.lo >= r.hi)
+      r = {lo, hi};
+    else
+      r.lo = std::min(r.lo, lo), r.hi = std::max(r.hi, hi);
+  }
+}
+
 // Sets every cell of rows top..bottom to the cleared depth.
 void ClearDepthRows(int top, int bottom) {
-  const size_t rowOfTiles = size_t(DepthWidth) * TileSide;
   for (int y = top; y <= bottom;) {
+    TileRange& r = Written[size_t(y >> TileBits)];
+    if (r.lo >= r.hi) {
+      y = (y | (TileSide - 1)) + 1;
+      continue;
+    }
     if ((y & (TileSide - 1)) == 0 && y + TileSide - 1 <= bottom) {
-      std::fill_n(&DepthBuffer[DepthIndex(0, y)], rowOfTiles, ClearedDepth);
+      std::fill_n(&DepthBuffer[DepthIndex(i64(r.lo) << TileBits, y)], size_t(r.hi - r.lo) * TileCells,
+                  ClearedDepth);
+      r = {0, 0};
       y += TileSide;
       continue;
     }
-    for (int x = 0; x < DepthWidth; x += TileSide)
-      std::fill_n(&DepthBuffer[DepthIndex(x, y)], TileSide, ClearedDepth);
+    for (int t = r.lo; t < r.hi; ++t)
+      std::fill_n(&DepthBuffer[DepthIndex(i64(t) << TileBits, y)], TileSide, ClearedDepth);
     ++y;
   }
 }
@@ -125,6 +159,7 @@ inline void DepthPixel(i64 x, i64 y, i64 z) {
   if (DepthMode > 0) {
     if (int32_t* d = DepthCell(x, y)) {
       if (z < *d) return;
+      MarkWritten(x, y, x, y);
       *d = int32_t(z);
     }
     DevPixel(x, y);
@@ -229,8 +264,47 @@ enum class Put { Xor, Untested, Tested };
 // The pixel loop, one instance per combination so that the inner loop carries no mode tests.
 // The dash counter starts at 1 on pixel counterStart; dotted pixels are those with
 // x mod 2 = y mod 2.
+// The solid depth-tested walk on the framebuffer, the commonest and longest. Hidden pixels
+// neither branch nor skip a store: the depth cell gets back its own value and the colour goes
+// to a scratch word, so the processor can run ahead over pixels whose memory is still loading
+// instead of waiting on each depth comparison.
+template <bool XMajor>
+void SolidTestedLoop(const Walk& w, i64 first, i64 last) {
+  Stepper minor, depth;
+  minor.Start(w.b1, w.db, w.n, first);
+  depth.Start(w.z1, w.dz, w.n, first);
+  uint32_t scratch = 0;
+  uint32_t* const map = T.map;
+  int32_t* const cells = DepthBuffer.data();
+  const i64 dw = DepthWidth, dh = DepthHeight;
+  for (i64 i = first; i <= last; ++i) {
+    const i64 a = w.a1 + i, b = minor.Value();
+    const i64 x = XMajor ? a : b, y = XMajor ? b : a;
+    const i64 z = depth.Value();
+    // All ones when the pixel is shown. Masks rather than conditions: a compiler turns those
+    // back into the branches this loop avoids.
+    uintptr_t shown = ~uintptr_t(0);
+    if (x >= 0 && y >= 0 && x < dw && y < dh) {
+      int32_t* d = cells + DepthIndex(x, y);
+      const int32_t old = *d;
+      shown = uintptr_t(0) - uintptr_t(z >= old);
+      *d = int32_t(uint32_t(old) ^ ((uint32_t(old) ^ uint32_t(z)) & uint32_t(shown)));
+    }
+    uintptr_t target = reinterpret_cast<uintptr_t>(&scratch);
+    if (FastInside(x, y))
+      target = (reinterpret_cast<uintptr_t>(map + size_t(y) * T.stride + size_t(x)) & shown) |
+               (target & ~shown);
+    *reinterpret_cast<uint32_t*>(target) = T.rgb;
+    minor.Next();
+    depth.Next();
+  }
+}
+
 template <bool Fast, Put How, Pattern Pat, bool XMajor>
 void WalkLoop(const Walk& w, i64 first, i64 last, i64 counterStart) {
+  if constexpr (Fast && How == Put::Tested && Pat == Pattern::All) {
+    return SolidTestedLoop<XMajor>(w, first, last);
+  }
   constexpr int period = PeriodOf(Pat);
   Stepper minor, depth;
   minor.Start(w.b1, w.db, w.n, first);
@@ -312,6 +386,13 @@ void WalkPut(Put how, Pattern pat, const Walk& w, i64 first, i64 last, i64 count
   }
 }
 
+// Marks the depth cells of pixels first..last of w: their minor coordinates lie between the
+// ends' ones.
+void MarkWalk(const Walk& w, i64 first, i64 last) {
+  i64 a0 = w.a1 + first, a9 = w.a1 + last, b0 = w.b1, b9 = w.b1 + w.db;
+  MarkWritten(w.X(a0, b0), w.Y(a0, b0), w.X(a9, b9), w.Y(a9, b9));
+}
+
 // Walks pixels first..last of w, drawing those of the pattern as XOR pixels or as depth
 // pixels under the current DepthMode.
 void WalkPixels(const Walk& w, i64 first, i64 last, Pattern pat, i64 counterStart, bool xorPixels) {
@@ -319,6 +400,7 @@ void WalkPixels(const Walk& w, i64 first, i64 last, Pattern pat, i64 counterStar
   if (first > last) return;
   if (!xorPixels && DepthMode < 0) return;  // nothing drawn, nothing stored
   Put how = xorPixels ? Put::Xor : DepthMode > 0 ? Put::Tested : Put::Untested;
+  if (how == Put::Tested) MarkWalk(w, first, last);
   if (T.fast)
     WalkPut<true>(how, pat, w, first, last, counterStart);
   else
@@ -331,6 +413,7 @@ void WalkRuns(const Walk& w) {
   i64 first = 0, last = w.n;
   LimitToClip(w, first, last);
   if (first > last) return;
+  MarkWalk(w, first, last);
   Stepper minor, depth;
   minor.Start(w.b1, w.db, w.n, first);
   depth.Start(w.z1, w.dz, w.n, first);
@@ -596,10 +679,12 @@ void EnsureDepthSize(int w, int h) {
   w = tiled(std::max({w, DepthWidth, MinDepthWidth}));
   h = tiled(std::max({h, DepthHeight, MinDepthHeight}));
   if (w == DepthWidth && h == DepthHeight) return;
-  std::vector<int32_t> old(size_t(w) * h, ClearedDepth);
+  std::vector<int32_t> old;
+  AssignLargeBuffer(old, size_t(w) * h, ClearedDepth);
   old.swap(DepthBuffer);
   const int oldWidth = DepthWidth, oldHeight = DepthHeight;
   DepthWidth = w, DepthHeight = h;
+  MarkAllWritten();
   for (int y = 0; y < oldHeight; ++y)
     for (int x = 0; x < oldWidth; ++x) {
       size_t tile = size_t(y >> TileBits) * size_t(oldWidth >> TileBits) + size_t(x >> TileBits);
@@ -723,8 +808,9 @@ void FillRasterEntries(GraphicsDriverTable& g) {
 }
 
 void InitRaster() {
-  DepthBuffer.assign(size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
+  AssignLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
   DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
+  MarkNothingWritten();
   ClipLeft = ClipTop = 0;
   ClipRight = DepthWidth - 1, ClipBottom = DepthHeight - 1;
   OriginLeft = OriginTop = 0;
