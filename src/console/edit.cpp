@@ -80,8 +80,7 @@ bool ParseTypedNumber(const std::string& typed, float& value) {
 
 void EditNumber(const std::string& label, float& value, int& result) {
   const std::string lab = LanguagePart(label, 120);
-  ClearTextArea();
-  ClipToTextArea();
+  ClearTextArea();  // leaves the viewport on the text rows
   Text(lab + " " + FormatNumber(value, 12, 6) + " = ", 5, Row1());
   const int col = int(lab.size()) + 19;
   std::string typed;
@@ -182,8 +181,7 @@ void EditText(const std::string& label, std::string& text) {
   e.text = text;
   const std::string original = text;
   TextMode = 1;
-  ClearTextArea();
-  ClipToTextArea();
+  ClearTextArea();  // leaves the viewport on the text rows
   Text(e.lab + "    :", 5, Row1());
   e.col = int(e.lab.size()) + 5;
   e.pos = int(e.text.size()) + 1;
