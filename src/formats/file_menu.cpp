@@ -339,4 +339,7 @@ void InitFileMenu() {
   DxfOutput = WriteDxfObject;
   TreOutput = TreObject;
   HpglOutput = HpglObject;
+  // No file is being written; a run that ended inside an export leaves none behind.
+  UgfFile = HpglFile = DxfFile = GeoTreFile = nullptr;
+  PlotScale = 1.0f;
 }

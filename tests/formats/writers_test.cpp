@@ -341,6 +341,20 @@ TEST_F(WriterTest, TreQuadStripOfSixPointsIsFourTriangles) {
   EXPECT_EQ(Write(WriteTre).size(), 2u + 4);
 }
 
+TEST_F(WriterTest, ARunEndedInsideAnExportLeavesNoFileAfterTheNextStart) {
+  // The pen questions are answered; the picture then waits for a key the script does not hold.
+  Start(PenQuestions);
+  Picture = [] { GraphicsDriver.ReadKeyByte(); };
+  OutputFile f;
+  ASSERT_TRUE(CreateOutputFile(TestOutputDir() + "/out.txt", f));
+  std::string extra;
+  EXPECT_ANY_THROW(WriteUgf(f, extra));
+  EXPECT_EQ(UgfFile, &f);
+  Start("");
+  EXPECT_EQ(UgfFile, nullptr) << "a later pen path would write into the dead file";
+  AbandonOutputFile(f);
+}
+
 TEST_F(WriterTest, WritersPutTheModeBackAndRestoreTheScreenColour) {
   Start("{Enter}");
   Picture = [] {
