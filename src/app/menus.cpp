@@ -121,20 +121,20 @@ void MainMenu(MenuKey& key) {
     SetMenuItem(2, Cp866("Прямоугольные детали"));
     SetMenuItem(3, Cp866("Круглые детали"));
     RunMenu(3, key);
+    // Whatever key a sub-menu ends with (Esc included) leads back to this menu; only the file
+    // menu's '~' and this menu's own Esc leave it.
     if (key == '1') {
       FileMenu(key);
       Recalculate();
       Maximise();
       if (key == KeyLeave) return;
-      if (IsCompleteOrRefuse(key)) continue;
     } else if (key == '2') {
       RectangularMenu(key);
-      if (IsCompleteOrRefuse(key)) continue;
     } else if (key == '3') {
       RoundMenu(key);
-      if (IsCompleteOrRefuse(key)) continue;
+    } else if (key == KeyEsc) {
+      return;
     }
-    if (key == KeyEsc) return;
   }
 }
 
