@@ -133,6 +133,12 @@ void WaitForKey() {
   if (GraphicsDriver.ReadRawKeyByte() == 0) GraphicsDriver.ReadRawKeyByte();
 }
 
+uint8_t ReadAnswerKey() {
+  const uint8_t key = GraphicsDriver.ReadKeyByte();
+  if (key == 0) GraphicsDriver.ReadRawKeyByte();
+  return key;
+}
+
 std::string FormatNumber(float value, int width, int decimals) {
   if (width <= 0) return std::string();
   double v = value;

@@ -2,6 +2,7 @@
 // character cells, the four message lines, and number and code-page formatting.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Text metrics in pixels, recomputed by ComputeTextMetrics whenever the graphics area is
@@ -53,6 +54,9 @@ void Pause(int ms);
 // Waits for one key and drops it whole: both bytes of an extended key, since a second byte
 // left behind would reach the next reader as a letter (Home as 'G', Insert as 'R').
 void WaitForKey();
+// Reads the answer to a question: a character key as its byte; an extended key as 0, its code
+// dropped with it for the same reason.
+uint8_t ReadAnswerKey();
 
 // Fixed notation with `decimals` digits right-aligned in `width`; the rounded integer (ties to
 // even) when decimals <= 0; empty when width <= 0. Longer than width when it does not fit.

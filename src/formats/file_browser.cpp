@@ -199,7 +199,7 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
 
 void OutputDone() {
   ShowMessage(0, Cp866("Вывод завершен"));
-  GraphicsDriver.ReadKeyByte();
+  WaitForKey();
 }
 
 std::string AskFileTitle(const std::string& fallback) {
@@ -212,5 +212,5 @@ std::string AskFileTitle(const std::string& fallback) {
 void AskOverwrite(const std::string& path, MenuKey& key) {
   ShowMessage(0, Cp866("Файл ") + path + Cp866(" уже есть."));
   ShowMessage(1, Cp866("Выводить в старый файл? (Y/N)"));
-  key = GraphicsDriver.ReadKeyByte();
+  key = ReadAnswerKey();
 }

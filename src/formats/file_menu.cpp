@@ -53,7 +53,7 @@ namespace {
 // A file error: message line 0 names the file; the user reads it before going on.
 void ReportFileError(const char* what, const std::string& path) {
   ShowMessage(0, Cp866(what) + path);
-  GraphicsDriver.ReadKeyByte();
+  WaitForKey();
 }
 
 void ReportCreateError(const std::string& path) {
@@ -134,7 +134,7 @@ void InputItem() {
 void AnotherFileItem() {
   ShowMessage(0, Cp866("Вызов другого файла. Сохранить файл (Y/N) ?;"
                        "Load new file. Save old file? (Y/N)"));
-  const MenuKey answer = GraphicsDriver.ReadKeyByte();
+  const MenuKey answer = ReadAnswerKey();
   if (answer == KeyEsc) return;
   if (AnsweredYes(answer)) {
     KeyboardLayout = 0;
@@ -295,7 +295,7 @@ void FileMenu(MenuKey& key) {
         break;
       case 3: {
         ShowMessage(0, Cp866("1 - Выводить в файл, 0 - Нет;1 - Output to file, 0 - No"));
-        const MenuKey answer = GraphicsDriver.ReadKeyByte();
+        const MenuKey answer = ReadAnswerKey();
         if (answer == '1') item = 1;
         if (answer == '0') {
           key = KeyLeave;

@@ -301,7 +301,7 @@ void GetPoint(int i, float& x, float& y, float& z) {
     char num[16];
     std::snprintf(num, sizeof num, "%4d", i);
     ShowMessage(0, Cp866("BUF_GET-Файл не открыт ") + num);
-    GraphicsDriver.ReadKeyByte();
+    WaitForKey();
     return;
   }
   uint32_t v[3];

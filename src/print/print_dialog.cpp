@@ -29,7 +29,7 @@ void ReadPrinterArea(float& printableWidth, float& printableLength) {
   QueryPrinter();
   if (DpiX < 2) {
     ShowMessage(0, Cp866(" *** Принтер не найден;*** Printer not found"));
-    GraphicsDriver.ReadKeyByte();
+    WaitForKey();
     SetPrinterResolution(600, 600);
     PageDotsX = FallbackWidth / DotX;
     PageDotsY = FallbackLength / DotY;

@@ -133,4 +133,17 @@ TEST_F(FileBrowserTest, MessagesAfterOutput) {
   OutputDone();
   EXPECT_EQ(MessageText[0], Cp866("Вывод завершен"));
 }
+
+// A message or question answered with an extended key takes both of its bytes: the code left
+// behind would reach the menu as a letter (Home as 'G', a hot-key).
+TEST_F(FileBrowserTest, ExtendedKeysAnswerWhole) {
+  StartHeadlessFramework(1024, 768, "{Home}Q{Left}Q");
+  InitView();
+  OutputDone();
+  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
+  MenuKey key = 'x';
+  AskOverwrite("PLAN.DXF", key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
+}
 }  // namespace
