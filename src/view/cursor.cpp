@@ -144,7 +144,7 @@ void FollowMouse(MouseTrack& m, float& u, float& v, float& w) {
 }
 
 // Waits for a key while following the mouse; true when a key is waiting, false after the
-// cursor followed the mouse. A click arrives as its key (Space or Enter) together with the
+// cursor followed the mouse or a command of the window ran. A click arrives as its key (Space or Enter) together with the
 // pointer's new place, so the movement is taken first and the click then picks there. The
 // button code of the last mouse message is not read: it keeps reporting an old click until
 // the mouse moves, and would end the next loop at once.
@@ -157,6 +157,10 @@ bool WaitForKey(MouseTrack& m, float& u, float& v, float& w) {
       return false;
     }
     if (GraphicsDriver.KeyPressed()) return true;
+    // A wait for a key, as the key reader's: the window's menu-bar commands and close
+    // question run here rather than only after the next key. They may have repainted, so
+    // the loop shows its pointer and coordinates again.
+    if (RunPostedCommands()) return false;
     WindowBackend.Idle();  // the window's own short wait (the headless run feeds its script here)
   }
 }

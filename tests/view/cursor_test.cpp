@@ -269,6 +269,37 @@ TEST_F(CursorTest, ARepaintDuringTheLoopLeavesNoCursorBehind) {
   EXPECT_EQ(CursorShape, CrosshairShape);
 }
 
+// A command of the window's menu bar arrives as a posted command (the window never runs one
+// inside its own event handler). While the cursor is out the loop waits for a key, so the
+// command runs at once, not only when a key is pressed after it: here the quick guide shows
+// before any key has arrived, takes the 'a', and the loop ends on the 'q'.
+TEST_F(CursorTest, AMenuBarCommandRunsWhileTheCursorWaits) {
+  static void (*scriptIdle)() = nullptr;
+  static bool posted = false;
+  static int guides = 0, keysWaiting = -1;
+  Start("aq");
+  keysWaiting = -1;
+  scriptIdle = WindowBackend.Idle;
+  posted = false, guides = 0;
+  WindowBackend.Idle = [] {
+    if (!posted) {
+      posted = true;
+      PostWindowCommand(305);
+      return;
+    }
+    scriptIdle();
+  };
+  QuickGuideHook = [] {
+    ++guides;
+    keysWaiting = KeyQueue.count;
+    GraphicsDriver.ReadKeyByte();
+  };
+  EXPECT_EQ(Loop(), 'q');
+  EXPECT_EQ(guides, 1);
+  EXPECT_EQ(keysWaiting, 0);
+  ExpectCleanRedraw();
+}
+
 TEST_F(CursorTest, ShapeHookDrawsTheCursor) {
   static int drawn = 0;
   drawn = 0;
