@@ -211,9 +211,20 @@ struct Stepper {
   void Start(i64 b, i64 d, i64 count, i64 i0) {
     base = b, n = count, sign = d < 0 ? -1 : 1;
     i64 ad = d < 0 ? -d : d;
-    qs = ad / n, rs = ad % n;
-    q = i0 * qs + (i0 * rs) / n;
-    r = (i0 * rs) % n;
+    // Most walks start at their first pixel and step their minor coordinate by at most one
+    // per pixel; those need no division.
+    if (ad < n)
+      qs = 0, rs = ad;
+    else if (ad == n)
+      qs = 1, rs = 0;
+    else
+      qs = ad / n, rs = ad % n;
+    if (i0 == 0) {
+      q = r = 0;
+    } else {
+      q = i0 * qs + (i0 * rs) / n;
+      r = (i0 * rs) % n;
+    }
   }
   i64 Value() const { return base + sign * q; }
   void Next() {
@@ -268,42 +279,85 @@ enum class Put { Xor, Untested, Tested };
 // neither branch nor skip a store: the depth cell gets back its own value and the colour goes
 // to a scratch word, so the processor can run ahead over pixels whose memory is still loading
 // instead of waiting on each depth comparison.
-template <bool XMajor>
+// Checked: some pixel of the walk may lie outside the depth buffer or the device clip.
+template <bool XMajor, bool Checked>
 void SolidTestedLoop(const Walk& w, i64 first, i64 last) {
   Stepper minor, depth;
   minor.Start(w.b1, w.db, w.n, first);
   depth.Start(w.z1, w.dz, w.n, first);
-  uint32_t scratch = 0;
+  // Everything the loop reads is held in locals: the stores below could otherwise alias the
+  // globals and force a reload of each on every pixel.
+  const i64 n = w.n, mqs = minor.qs, mrs = minor.rs, zqs = depth.qs, zrs = depth.rs;
+  const i64 mbase = minor.base, zbase = depth.base, msign = minor.sign, zsign = depth.sign;
+  i64 mq = minor.q, mr = minor.r, zq = depth.q, zr = depth.r;
+  const i64 dw = DepthWidth, dh = DepthHeight, tilesPerRow = DepthWidth >> TileBits;
+  const i64 fx1 = T.x1, fy1 = T.y1, fx2 = T.x2, fy2 = T.y2, stride = T.stride;
+  const uint32_t rgb = T.rgb;
   uint32_t* const map = T.map;
   int32_t* const cells = DepthBuffer.data();
-  const i64 dw = DepthWidth, dh = DepthHeight;
-  for (i64 i = first; i <= last; ++i) {
-    const i64 a = w.a1 + i, b = minor.Value();
+  uint32_t scratch = 0;
+  // The pixel PrefetchAhead steps on, its minor coordinate approximated in 16.16 fixed point,
+  // is requested from memory early: lines are scattered over buffers far larger than the
+  // cache, and waiting for each pixel's memory in turn is most of their time.
+  constexpr i64 PrefetchAhead = 24;
+  const i64 end = w.a1 + last;
+  const i64 slope = (w.db * 65536) / n;  // off by under one pixel over the clip's length
+  i64 ahead = w.a1 + first;
+  i64 aheadMinor = ((mbase + msign * mq) << 16) + 32768;
+  auto prefetchNext = [&] {
+    const i64 pb = aheadMinor >> 16;
+    const i64 px = XMajor ? ahead : pb, py = XMajor ? pb : ahead;
+    if (ahead <= end && (!Checked || (px >= 0 && py >= 0 && px < dw && py < dh))) {
+      __builtin_prefetch(cells + ((((py >> TileBits) * tilesPerRow + (px >> TileBits)) << (2 * TileBits)) |
+                                  ((py & (TileSide - 1)) << TileBits) | (px & (TileSide - 1))), 1);
+      if (!Checked || (px >= fx1 && px < fx2 && py >= fy1 && py < fy2))
+        __builtin_prefetch(map + py * stride + px, 1);
+    }
+    ++ahead, aheadMinor += slope;
+  };
+  for (i64 k = 0; k < PrefetchAhead && ahead <= end; ++k) prefetchNext();
+  for (i64 a = w.a1 + first; a <= end; ++a) {
+    prefetchNext();
+    const i64 b = mbase + msign * mq, z = zbase + zsign * zq;
     const i64 x = XMajor ? a : b, y = XMajor ? b : a;
-    const i64 z = depth.Value();
     // All ones when the pixel is shown. Masks rather than conditions: a compiler turns those
     // back into the branches this loop avoids.
     uintptr_t shown = ~uintptr_t(0);
-    if (x >= 0 && y >= 0 && x < dw && y < dh) {
-      int32_t* d = cells + DepthIndex(x, y);
+    if (!Checked || (x >= 0 && y >= 0 && x < dw && y < dh)) {
+      int32_t* d = cells + ((((y >> TileBits) * tilesPerRow + (x >> TileBits)) << (2 * TileBits)) |
+                            ((y & (TileSide - 1)) << TileBits) | (x & (TileSide - 1)));
       const int32_t old = *d;
       shown = uintptr_t(0) - uintptr_t(z >= old);
       *d = int32_t(uint32_t(old) ^ ((uint32_t(old) ^ uint32_t(z)) & uint32_t(shown)));
     }
     uintptr_t target = reinterpret_cast<uintptr_t>(&scratch);
-    if (FastInside(x, y))
-      target = (reinterpret_cast<uintptr_t>(map + size_t(y) * T.stride + size_t(x)) & shown) |
-               (target & ~shown);
-    *reinterpret_cast<uint32_t*>(target) = T.rgb;
-    minor.Next();
-    depth.Next();
+    if (!Checked || (x >= fx1 && x < fx2 && y >= fy1 && y < fy2))
+      target = (reinterpret_cast<uintptr_t>(map + y * stride + x) & shown) | (target & ~shown);
+    *reinterpret_cast<uint32_t*>(target) = rgb;
+    mr += mrs;
+    const i64 mc = mr >= n;
+    mr -= n & -mc;
+    mq += mqs + mc;
+    zr += zrs;
+    const i64 zc = zr >= n;
+    zr -= n & -zc;
+    zq += zqs + zc;
   }
 }
 
 template <bool Fast, Put How, Pattern Pat, bool XMajor>
 void WalkLoop(const Walk& w, i64 first, i64 last, i64 counterStart) {
   if constexpr (Fast && How == Put::Tested && Pat == Pattern::All) {
-    return SolidTestedLoop<XMajor>(w, first, last);
+    // Unchecked when the rectangle of the walk's pixels, widened by the error of the
+    // prefetch's approximate minor coordinate, lies inside the depth buffer and the device clip.
+    const i64 a0 = w.a1 + first, a9 = w.a1 + last;
+    const i64 b0 = std::min(w.b1, w.b1 + w.db) - 2, b9 = std::max(w.b1, w.b1 + w.db) + 2;
+    const i64 x0 = XMajor ? a0 : b0, x9 = XMajor ? a9 : b9, y0 = XMajor ? b0 : a0,
+              y9 = XMajor ? b9 : a9;
+    const bool inside = x0 >= std::max<i64>(0, T.x1) && y0 >= std::max<i64>(0, T.y1) &&
+                        x9 < std::min<i64>(DepthWidth, T.x2) && y9 < std::min<i64>(DepthHeight, T.y2);
+    if (inside) return SolidTestedLoop<XMajor, false>(w, first, last);
+    return SolidTestedLoop<XMajor, true>(w, first, last);
   }
   constexpr int period = PeriodOf(Pat);
   Stepper minor, depth;
