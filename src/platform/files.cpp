@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cctype>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,11 @@ void SplitFileName(const std::string& path, std::string& dir, std::string& name,
   }
   for (size_t i = dot; i < path.size(); ++i)
     if (path[i] != '\0' && path[i] != ' ') ext += path[i];
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 bool MaskMatches(const std::string& mask, const std::string& name) {

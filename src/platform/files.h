@@ -19,6 +19,9 @@ void FindFirstEntry(int mode, const std::string& mask, std::string& fileName, st
 void FindNextEntry(std::string& fileName, std::string& name, std::string& ext, int& attr,
                    int& time);
 
+// Whether path names an existing regular file (not a directory); false on any error.
+bool IsRegularFile(const std::string& path);
+
 // DOS-style mask match ('*', '?'; "*.*" matches every name), letter case ignored.
 bool MaskMatches(const std::string& mask, const std::string& name);
 

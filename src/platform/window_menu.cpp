@@ -48,8 +48,7 @@ std::string WithoutExtension(const std::string& path) {
 }
 
 bool Readable(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  if (!IsRegularFile(path)) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   std::fclose(f);
@@ -151,6 +150,13 @@ bool AppendDefaultExtension(std::string& path, const std::string& ext) {
   if (path.find('.', start) != std::string::npos) return false;
   path += "." + ext;
   return true;
+}
+
+std::string DialogFileName(const std::string& typed, const std::string& ext, bool forOpen) {
+  if (forOpen && IsRegularFile(typed)) return typed;
+  std::string withExt = typed;
+  AppendDefaultExtension(withExt, ext);
+  return withExt;
 }
 
 std::string ProgramDirectory() {

@@ -36,6 +36,10 @@ extern const char* const AllFilesFilterName;             // "All files (*.*)"
 std::string DrawingFilterPattern(const std::string& ext);  // "*.[sS][rR][zZ]": any letter case
 // Appends "." + ext when the file name (after its directory) has no dot; true when it did.
 bool AppendDefaultExtension(std::string& path, const std::string& ext);
+// The file a dialog takes for the typed name: for Open the name as it stands when that file
+// exists, otherwise (and always for Save) the name with the default extension appended. Open
+// then needs the file to exist; Save asks before replacing one.
+std::string DialogFileName(const std::string& typed, const std::string& ext, bool forOpen);
 
 // The directory of the running program, with a trailing '/'; empty when unknown.
 std::string ProgramDirectory();

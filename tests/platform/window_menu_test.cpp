@@ -239,6 +239,16 @@ TEST(WindowDialogRules, FiltersAndDefaultExtension) {
   }
 }
 
+// Open takes a file without extension as it stands when it exists; Save always adds one.
+TEST(WindowDialogRules, DialogFileNameOfBothDialogs) {
+  const std::string dir = TestOutputDir();
+  std::ofstream(dir + "/PLAIN") << "x";
+  EXPECT_EQ(DialogFileName(dir + "/PLAIN", "SRZ", true), dir + "/PLAIN");
+  EXPECT_EQ(DialogFileName(dir + "/PLAIN", "SRZ", false), dir + "/PLAIN.SRZ");
+  EXPECT_EQ(DialogFileName(dir + "/NONE", "SRZ", true), dir + "/NONE.SRZ");
+  EXPECT_EQ(DialogFileName(dir, "SRZ", true), dir + ".SRZ");  // a directory is not a file
+}
+
 TEST(WindowDialogRules, FileUriEncodesEveryByteOutsideTheUnreservedSet) {
   EXPECT_EQ(FileUri("/opt/my dir/ТТ#1.HTM"), "file:///opt/my%20dir/%D0%A2%D0%A2%231.HTM");
   EXPECT_EQ(FileUri("/a/b-c_d.e~f"), "file:///a/b-c_d.e~f");

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/keymap.h"
 #include "platform/window.h"
@@ -388,11 +389,6 @@ bool AskYesNo(const std::string& caption, const std::string& text) {
   return yes;
 }
 
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -414,16 +410,13 @@ void AddFilters(GtkFileChooser* chooser, const std::string& ext) {
 // The chosen name checked as the platform's dialogs do: the default extension appended to a
 // name without one, an existing file for Open, the question before replacing one for Save.
 bool Acceptable(GtkWindow* dialog, std::string& name, const std::string& ext, bool forOpen) {
-  std::string withExt = name;
-  AppendDefaultExtension(withExt, ext);
+  name = DialogFileName(name, ext, forOpen);
   if (forOpen) {
-    if (!IsFile(name)) name = withExt;
-    if (IsFile(name)) return true;
+    if (IsRegularFile(name)) return true;
     Tell(dialog, "Open", BaseName(name) + "\nFile not found.\nCheck the file name and try again.");
     return false;
   }
-  name = withExt;
-  return !IsFile(name) ||
+  return !IsRegularFile(name) ||
          Ask(dialog, "Confirm Save As", BaseName(name) + " already exists.\nDo you want to replace it?");
 }
 

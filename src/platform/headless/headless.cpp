@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -140,11 +138,6 @@ bool ReadTypedPath(std::string& typed) {
   }
 }
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
 // The text typed up to {Enter} is the chosen path, with the default extension when it has
 // none; {Esc} cancels. As in the window's dialogs, an empty name or a missing file to open
 // keeps the dialog open, and Save asks before replacing a file (the next key answers; No
@@ -153,16 +146,12 @@ bool ScriptFileDialog(std::string& path, const std::string& ext, bool forOpen) {
   std::string typed;
   while (ReadTypedPath(typed)) {
     if (typed.empty()) continue;  // the dialog stays open
-    std::string withExt = typed;
-    AppendDefaultExtension(withExt, ext);
-    if (forOpen) {
-      if (Exists(typed)) withExt = typed;  // a name as it stands wins over the appended one
-      if (!Exists(withExt)) continue;      // the file must exist
-    } else if (Exists(withExt) &&
-               !AskYesNo("Confirm Save As", withExt + " already exists.\nDo you want to replace it?")) {
+    const std::string name = DialogFileName(typed, ext, forOpen);
+    if (forOpen && !IsRegularFile(name)) continue;  // the file must exist
+    if (!forOpen && IsRegularFile(name) &&
+        !AskYesNo("Confirm Save As", name + " already exists.\nDo you want to replace it?"))
       continue;
-    }
-    path = withExt;
+    path = name;
     return true;
   }
   return false;
