@@ -307,6 +307,50 @@ TEST_F(RasterTest, ClearDepthResetsTheRowsOfTheClipRectangleOnly) {
   EXPECT_EQ(DepthAt(10, 50), 500);  // depth testing off: nothing is reset
 }
 
+// A clear fills only the tiles drawn into since the last one; every cell of the cleared rows
+// must still end up cleared, whether the rows cover whole tiles or parts of them, and after
+// the buffer grew.
+TEST_F(RasterTest, ClearDepthLeavesNoDrawnCellInTheClearedRows) {
+  DepthEnabled = 1;
+  std::mt19937 rng(9);
+  auto drawEverywhere = [&] {
+    GraphicsDriver.SetViewport(0, 0, DepthWidth - 1, DepthHeight - 1);
+    for (int i = 0; i < 400; ++i) {
+      int x = int(rng() % unsigned(DepthWidth)), y = int(rng() % unsigned(DepthHeight));
+      GraphicsDriver.DepthLine(x, y, 7, x + int(rng() % 41) - 20, y + int(rng() % 41) - 20, 9);
+      GraphicsDriver.DepthSpan(y, x, 5, y + int(rng() % 41) - 20, x, 5);
+      GraphicsDriver.DepthMoveTo(int(rng() % unsigned(DepthWidth)), y, 11);
+    }
+  };
+  auto cleared = [](int top, int bottom) {
+    size_t wrong = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < DepthWidth; ++x) wrong += DepthAt(x, y) != ClearedDepth;
+    return wrong;
+  };
+  for (auto [top, bottom] : {std::pair{13, 300}, std::pair{16, 23}, std::pair{5, 6}}) {
+    drawEverywhere();
+    std::vector<int32_t> before;
+    for (int y = 0; y < DepthHeight; ++y)
+      for (int x = 0; x < DepthWidth; ++x) before.push_back(DepthAt(x, y));
+    GraphicsDriver.SetViewport(0, top, 100, bottom);
+    GraphicsDriver.ClearDepth();
+    EXPECT_EQ(cleared(top, bottom), 0u) << top << ".." << bottom;
+    size_t changed = 0;
+    for (int y = 0; y < DepthHeight; ++y)
+      for (int x = 0; x < DepthWidth; ++x)
+        if (y < top || y > bottom) changed += DepthAt(x, y) != before[size_t(y) * DepthWidth + x];
+    EXPECT_EQ(changed, 0u) << "rows outside " << top << ".." << bottom;
+  }
+  drawEverywhere();
+  EnsureFramebufferSize(3200, 2100);
+  GraphicsDriver.ClipDevice(0, 0, 3200, 2100);
+  drawEverywhere();
+  GraphicsDriver.SetViewport(0, 0, DepthWidth - 1, DepthHeight - 1);
+  GraphicsDriver.ClearDepth();
+  EXPECT_EQ(cleared(0, DepthHeight - 1), 0u);
+}
+
 TEST_F(RasterTest, DepthBufferGrowsWithTheFramebuffer) {
   EnsureFramebufferSize(3840, 2160);
   GraphicsDriver.ClipDevice(0, 0, 3840, 2160);
