@@ -20,10 +20,14 @@ int PointerX = 0, PointerY = 0;
 
 void ExitProcess(int code) { std::exit(code); }
 
+// A screenshot of the client area; a failure is told on stderr and the run goes on.
+void Shoot(const std::string& path) {
+  if (!SaveScreenshot(path, Options.width, Options.height))
+    std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", path.c_str());
+}
+
 void EndRun() {
-  if (!Options.screenshot.empty() && !SaveScreenshot(Options.screenshot, Options.width,
-                                                     Options.height))
-    std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", Options.screenshot.c_str());
+  if (!Options.screenshot.empty()) Shoot(Options.screenshot);
   HeadlessExit(0);
 }
 
@@ -54,8 +58,7 @@ bool Perform(const ScriptItem& item) {
       MouseWheel(item.kind == ScriptItem::WheelUp);
       return true;
     case ScriptItem::Shot:
-      if (!SaveScreenshot(item.text, Options.width, Options.height))
-        std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", item.text.c_str());
+      Shoot(item.text);
       return false;
     case ScriptItem::Early:
       EarlyPending = true;
