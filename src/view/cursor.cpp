@@ -294,8 +294,7 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
   ShowMessage(1, Cp866(" 1     1 мм            4     4 мм            7    10 мм"));
   ShowMessage(2, Cp866(" 2     2 мм            5     5 мм            8   100 мм"));
   ShowMessage(3, Cp866(" 3   0,1 мм            6   0,5 мм            9 Ввести число"));
-  key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadRawKeyByte();  // an extended key chooses nothing
+  key = ReadDialogKey();  // an extended key (0) chooses nothing
   switch (key) {
     case '1': value = 1; break;
     case '2': value = 2; break;

@@ -56,13 +56,6 @@ bool IsKey(unsigned char key, unsigned char latin, unsigned char upper866, unsig
   return key == latin || key == latin + 32 || key == upper866 || key == lower866;
 }
 
-// A key of the view dialogs, read without the view keys; 0 for an extended key.
-unsigned char DialogKey() {
-  unsigned char k = GraphicsDriver.ReadKeyByte();
-  if (k == 0) GraphicsDriver.ReadRawKeyByte();
-  return k;
-}
-
 // The graphics area above the menu rows, cleared before a new window layout is drawn.
 void ClearGraphicsArea() {
   GraphicsDriver.SetViewport(0, 0, GraphicsArea.ClientWidth, GraphicsArea.AreaHeight - 1);
@@ -237,6 +230,12 @@ bool ControlViewKey(unsigned char key) {
 }
 }  // namespace
 
+unsigned char ReadDialogKey() {
+  const unsigned char k = GraphicsDriver.ReadKeyByte();
+  if (k == 0) GraphicsDriver.ReadRawKeyByte();
+  return k;
+}
+
 void ApplyPanStep() {
   ViewState.PanStepX = DrawWindow.Width / PanDivisor;
   ViewState.PanStepY = DrawWindow.Height / PanDivisor;
@@ -371,12 +370,12 @@ void RecallViewDialog() {
   ClearTextArea();
   DrawText(Cp866("Вызвать вид (0-Стандартный, 1...9) :"), 1, 8, 7, 7);
   ViewIcons(1);
-  const int n = DialogKey() - '0';
+  const int n = ReadDialogKey() - '0';
   if (n == 0) {
     ClearTextArea();
     DrawText(Cp866("Вызвать стандартный вид (1...9) :"), 1, 8, 7, 7);
     ViewIcons(0);
-    const int d = DialogKey() - '0';
+    const int d = ReadDialogKey() - '0';
     if (d >= 1 && d <= 9) RecallView(0, d);
   } else if (n >= 1 && n <= 9) {
     RecallView(1, n);
@@ -389,7 +388,7 @@ void StoreViewDialog() {
   ClearTextArea();
   DrawText(Cp866("Запомнить вид (1...9) :"), 1, 8, 7, 7);
   ViewIcons(1);
-  const int n = DialogKey() - '0';
+  const int n = ReadDialogKey() - '0';
   if (n >= 1 && n <= 9) {
     StoreView(1, n);
     StoreView(2, n);  // a digit 1..7 is also the view of that window
