@@ -316,9 +316,18 @@ void SolidTestedLoop(const Walk& w, i64 first, i64 last) {
     ++ahead, aheadMinor += slope;
   };
   for (i64 k = 0; k < PrefetchAhead && ahead <= end; ++k) prefetchNext();
+  // Coordinates stepped with their signs: b = mbase + msign * mq, z = zbase + zsign * zq.
+  i64 b = mbase + msign * mq, z = zbase + zsign * zq;
+  const i64 bStep = msign * mqs, zStep = zsign * zqs;
   for (i64 a = w.a1 + first; a <= end; ++a) {
-    prefetchNext();
-    const i64 b = mbase + msign * mq, z = zbase + zsign * zq;
+    // Along x, sixteen pixels share a line of the framebuffer and eight one of the depth
+    // buffer, so every fourth pixel asks for the memory ahead.
+    if (!XMajor || (a & 3) == 0) {
+      prefetchNext();
+      if constexpr (XMajor) {
+        ahead += 3, aheadMinor += 3 * slope;
+      }
+    }
     const i64 x = XMajor ? a : b, y = XMajor ? b : a;
     // All ones when the pixel is shown. Masks rather than conditions: a compiler turns those
     // back into the branches this loop avoids.
@@ -337,11 +346,11 @@ void SolidTestedLoop(const Walk& w, i64 first, i64 last) {
     mr += mrs;
     const i64 mc = mr >= n;
     mr -= n & -mc;
-    mq += mqs + mc;
+    b += bStep + (msign & -mc);
     zr += zrs;
     const i64 zc = zr >= n;
     zr -= n & -zc;
-    zq += zqs + zc;
+    z += zStep + (zsign & -zc);
   }
 }
 
