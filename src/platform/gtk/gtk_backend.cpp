@@ -364,23 +364,27 @@ void BackToMainWindow() {
   if (MainWindow) gtk_window_present(GTK_WINDOW(MainWindow));
 }
 
-bool Ask(GtkWindow* parent, const std::string& caption, const std::string& text) {
-  GtkWidget* d = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                        GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, "%s",
-                                        text.c_str());
+// A modal message box over parent; its answer.
+int MessageBox(GtkWindow* parent, const std::string& caption, const std::string& text,
+               GtkMessageType type, GtkButtonsType buttons) {
+  GtkWidget* d = gtk_message_dialog_new(
+      parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type, buttons,
+      "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(d), caption.c_str());
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_YES);
+  if (buttons == GTK_BUTTONS_YES_NO)
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_YES);
   const int answer = gtk_dialog_run(GTK_DIALOG(d));
   gtk_widget_destroy(d);
-  return answer == GTK_RESPONSE_YES;
+  return answer;
+}
+
+bool Ask(GtkWindow* parent, const std::string& caption, const std::string& text) {
+  return MessageBox(parent, caption, text, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO) ==
+         GTK_RESPONSE_YES;
 }
 
 void Tell(GtkWindow* parent, const std::string& caption, const std::string& text) {
-  GtkWidget* d = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                        GTK_MESSAGE_WARNING, GTK_BUTTONS_OK, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(d), caption.c_str());
-  gtk_dialog_run(GTK_DIALOG(d));
-  gtk_widget_destroy(d);
+  MessageBox(parent, caption, text, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK);
 }
 
 bool AskYesNo(const std::string& caption, const std::string& text) {
