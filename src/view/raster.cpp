@@ -116,7 +116,7 @@ void MarkNothingWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, 
 void MarkAllWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, DepthWidth >> TileBits}); }
 
 // Marks the depth cells of the pixel rectangle x1..x2, y1..y2 (in any order) as written.
-void MarkWritten(i64 x1, i64 y1, i64 x2, i64 y2) {
+void MarkRectangle(i64 x1, i64 y1, i64 x2, i64 y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max<i64>(x1, 0), y1 = std::max<i64>(y1, 0);
@@ -130,6 +130,16 @@ void MarkWritten(i64 x1, i64 y1, i64 x2, i64 y2) {
     else
       r.lo = std::min(r.lo, lo), r.hi = std::max(r.hi, hi);
   }
+}
+
+// The same, returning at once when the rectangle lies in one row of tiles already marked
+// (the usual case of a short segment or a point).
+inline void MarkWritten(i64 x1, i64 y1, i64 x2, i64 y2) {
+  if ((y1 >> TileBits) == (y2 >> TileBits) && y1 >= 0 && y1 < DepthHeight) {
+    const TileRange& r = Written[size_t(y1 >> TileBits)];
+    if (std::min(x1, x2) >= i64(r.lo) << TileBits && std::max(x1, x2) < i64(r.hi) << TileBits) return;
+  }
+  MarkRectangle(x1, y1, x2, y2);
 }
 
 // Sets every cell of rows top..bottom to the cleared depth.
@@ -354,19 +364,27 @@ void SolidTestedLoop(const Walk& w, i64 first, i64 last) {
   }
 }
 
+// The solid depth-tested walk on the framebuffer, unchecked when the rectangle of the walk's
+// pixels, widened by the error of the prefetch's approximate minor coordinate, lies inside the
+// depth buffer and the device clip.
+template <bool XMajor>
+void SolidWalk(const Walk& w, i64 first, i64 last) {
+  const i64 margin = 2 + ((last - first) >> 15);
+  const i64 a0 = w.a1 + first, a9 = w.a1 + last;
+  const i64 b0 = std::min(w.b1, w.b1 + w.db) - margin, b9 = std::max(w.b1, w.b1 + w.db) + margin;
+  const i64 x0 = XMajor ? a0 : b0, x9 = XMajor ? a9 : b9, y0 = XMajor ? b0 : a0,
+            y9 = XMajor ? b9 : a9;
+  const bool inside = x0 >= std::max<i64>(0, T.x1) && y0 >= std::max<i64>(0, T.y1) &&
+                      x9 < std::min<i64>(DepthWidth, T.x2) && y9 < std::min<i64>(DepthHeight, T.y2);
+  if (inside) return SolidTestedLoop<XMajor, false>(w, first, last);
+  return SolidTestedLoop<XMajor, true>(w, first, last);
+}
+
 template <bool Fast, Put How, Pattern Pat, bool XMajor>
 void WalkLoop(const Walk& w, i64 first, i64 last, i64 counterStart) {
+  // Short walks (most segments of curves) are not worth the prefetching's set-up.
   if constexpr (Fast && How == Put::Tested && Pat == Pattern::All) {
-    // Unchecked when the rectangle of the walk's pixels, widened by the error of the
-    // prefetch's approximate minor coordinate, lies inside the depth buffer and the device clip.
-    const i64 a0 = w.a1 + first, a9 = w.a1 + last;
-    const i64 b0 = std::min(w.b1, w.b1 + w.db) - 2, b9 = std::max(w.b1, w.b1 + w.db) + 2;
-    const i64 x0 = XMajor ? a0 : b0, x9 = XMajor ? a9 : b9, y0 = XMajor ? b0 : a0,
-              y9 = XMajor ? b9 : a9;
-    const bool inside = x0 >= std::max<i64>(0, T.x1) && y0 >= std::max<i64>(0, T.y1) &&
-                        x9 < std::min<i64>(DepthWidth, T.x2) && y9 < std::min<i64>(DepthHeight, T.y2);
-    if (inside) return SolidTestedLoop<XMajor, false>(w, first, last);
-    return SolidTestedLoop<XMajor, true>(w, first, last);
+    if (last - first >= 16) return SolidWalk<XMajor>(w, first, last);
   }
   constexpr int period = PeriodOf(Pat);
   Stepper minor, depth;
