@@ -25,7 +25,8 @@ extern int PenX, PenY, PenZ;  // last point of a move or line, viewport-relative
 
 // Depth buffer over client pixels; larger is nearer. At least 3000 x 2000, grown with the
 // framebuffer; stored in 8 x 8 tiles, so read it with DepthAt. Pixels outside it are drawn
-// without a depth test.
+// without a depth test. Only the drawing layer writes it: it keeps track of the tiles written
+// since the last clear, and a clear fills only those.
 constexpr int32_t ClearedDepth = -32760;
 constexpr int32_t NoDepth = 32760;  // depth of the depth-less entry points
 extern std::vector<int32_t> DepthBuffer;
