@@ -216,26 +216,16 @@ static void PaintAlong(int64_t a1, int64_t b1, int64_t n, int64_t d, int64_t k0,
     });
     return;
   }
-  // The minor coordinate b1 + q + (rounding of r / n) stepped as in StepMajor, the address
-  // moved along with it.
-  int64_t qs = d == n ? 1 : d < 0 ? -1 : 0, rs = d - qs * n;
-  int64_t q = 0, r = 0;
-  if (k0 != 0) {
-    q = (k0 * d) / n, r = (k0 * d) % n;
-    if (r < 0) r += n, --q;
-  }
-  int64_t b = b1 + q;
+  // The address moves along with the minor coordinate b1 + q of the exact stepper.
+  framebuffer_detail::ExactStep step(n, d, k0);
+  int64_t b = b1 + step.q;
   uint32_t* p = map + (a1 + k0) * sa + b * sb;
-  const int64_t stepQ = qs * sb + sa;
   for (int64_t k = k0; k <= k1; ++k) {
-    const int64_t up = (2 * r > n) | ((2 * r == n) & (q & 1));
+    const int64_t up = step.Up();
     if (uint64_t(b + up - blo) < span) p[up * sb] = colour;
-    r += rs;
-    const int64_t carry = r >= n;
-    r -= carry * n;
-    q += qs + carry;
-    b += qs + carry;
-    p += stepQ + carry * sb;
+    const int64_t dq = step.Next();
+    b += dq;
+    p += sa + dq * sb;
   }
 }
 

@@ -15,6 +15,30 @@ namespace framebuffer_detail {
 // quotient, which longer lines still use.
 constexpr int64_t ExactSteps = int64_t(1) << 24;
 
+// The minor offset round(k * d / n) of pixel k, stepped one pixel at a time on exact integers:
+// q + r / n = k * d / n with 0 <= r < n, advanced by qs + rs / n per pixel (|d| <= n).
+struct ExactStep {
+  int64_t n, qs, rs, q = 0, r = 0;
+  ExactStep(int64_t n_, int64_t d, int64_t k0)
+      : n(n_), qs(d == n_ ? 1 : d < 0 ? -1 : 0), rs(d - qs * n_) {
+    if (k0 != 0) {
+      q = (k0 * d) / n, r = (k0 * d) % n;
+      if (r < 0) r += n, --q;
+    }
+  }
+  // 1 when the quotient rounds up (ties to even).
+  int64_t Up() const { return (2 * r > n) | ((2 * r == n) & (q & 1)); }
+  int64_t Offset() const { return q + Up(); }
+  // Moves to the next pixel; returns how far q moved.
+  int64_t Next() {
+    r += rs;
+    const int64_t carry = r >= n;
+    r -= carry * n;
+    q += qs + carry;
+    return qs + carry;
+  }
+};
+
 template <class F>
 void StepMajor(int64_t a1, int64_t b1, int64_t n, int64_t d, int64_t k0, int64_t k1, F&& put) {
   if (k0 > k1) return;
@@ -23,19 +47,8 @@ void StepMajor(int64_t a1, int64_t b1, int64_t n, int64_t d, int64_t k0, int64_t
       put(a1 + k, b1 + static_cast<int64_t>(std::nearbyint(double(k) * double(d) / double(n))));
     return;
   }
-  // q + r / n = k * d / n with 0 <= r < n, stepped by qs + rs / n per pixel (|d| <= n).
-  int64_t qs = d == n ? 1 : d < 0 ? -1 : 0, rs = d - qs * n;
-  int64_t q = 0, r = 0;
-  if (k0 != 0) {
-    q = (k0 * d) / n, r = (k0 * d) % n;
-    if (r < 0) r += n, --q;
-  }
-  for (int64_t k = k0; k <= k1; ++k) {
-    int64_t up = (2 * r > n) | ((2 * r == n) & (q & 1));
-    put(a1 + k, b1 + q + up);
-    q += qs, r += rs;
-    if (r >= n) r -= n, ++q;
-  }
+  ExactStep step(n, d, k0);
+  for (int64_t k = k0; k <= k1; ++k, step.Next()) put(a1 + k, b1 + step.Offset());
 }
 
 // Walks the line's pixels whose major coordinate lies in lo..hi, calling put(x, y).
