@@ -532,16 +532,21 @@ void WalkRuns(const Walk& w) {
   if (runStart >= 0) endRun(last + 1);
 }
 
+// Clips a segment to the clip rectangle; one that is a single pixel is plotted here (the XOR
+// pixel, or a depth pixel at the nearer depth). True when a walk remains to be done.
+bool ClipOrPlotPoint(Segment& s) {
+  if (!ClipSegment(s)) return false;
+  if (s.x1 != s.x2 || s.y1 != s.y2) return true;
+  if (XorMode)
+    DevXor(s.x1, s.y1);
+  else
+    DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
+  return false;
+}
+
 // The line of the drawing layer, ends already shifted by the origin.
 void DrawLine(Segment s) {
-  if (!ClipSegment(s)) return;
-  if (s.x1 == s.x2 && s.y1 == s.y2) {
-    if (XorMode)
-      DevXor(s.x1, s.y1);
-    else
-      DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
-    return;
-  }
+  if (!ClipOrPlotPoint(s)) return;
   Walk w = MakeWalk(s);
   if (XorMode) {
     WalkPixels(w, 0, w.n, LineStyle == 0 ? Pattern::All : Pattern::Every2, 0, true);
@@ -558,14 +563,7 @@ void DrawLine(Segment s) {
 
 // The visible-run span of the drawing layer, ends already shifted by the origin.
 void DrawSpan(Segment s) {
-  if (!ClipSegment(s)) return;
-  if (s.x1 == s.x2 && s.y1 == s.y2) {
-    if (XorMode)
-      DevXor(s.x1, s.y1);
-    else
-      DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
-    return;
-  }
+  if (!ClipOrPlotPoint(s)) return;
   Walk w = MakeWalk(s);
   if (XorMode) {
     WalkPixels(w, 1, w.n - 1, LineStyle == 0 ? Pattern::All : Pattern::Every2, 1, true);
