@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "console/console_text.h"
-#include "console/named_hooks.h"
 #include "console/plane_geometry.h"
 #include "formats/number_text.h"
 #include "model/store.h"
@@ -165,9 +164,7 @@ bool WriteDxf(OutputFile& f, std::string&) {
   WriteDxfHeader();
   DxfGroup(0, "SECTION");
   DxfGroup(2, "ENTITIES");
-  OutputMode = 4;
-  WID_RIS();
-  OutputMode = 0;
+  ReplayPicture(4);
   SetColour(15);
   DxfGroup(0, "ENDSEC");
   DxfGroup(0, "EOF");

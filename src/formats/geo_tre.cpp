@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "console/console_text.h"
-#include "console/named_hooks.h"
 #include "formats/file_browser.h"
 #include "formats/number_text.h"
 #include "model/store.h"
@@ -108,9 +107,7 @@ bool WriteGeo(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y    Z  PenNo");
   GeoTreFile = &f;
   Put(title);
-  OutputMode = 3;
-  WID_RIS();
-  OutputMode = 0;
+  ReplayPicture(3);
   SetColour(15);
   ExportColour = 15;
   Put(" 0 0 0 -1");
@@ -123,9 +120,7 @@ bool WriteTre(OutputFile& f, std::string&) {
   GeoTreFile = &f;
   Put(title);
   Put(" 0");
-  OutputMode = 5;
-  WID_RIS();
-  OutputMode = 0;
+  ReplayPicture(5);
   SetColour(15);
   ExportColour = 15;
   GeoTreFile = nullptr;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "console/console_text.h"
-#include "console/named_hooks.h"
 #include "formats/number_text.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
@@ -67,9 +66,7 @@ bool WritePlt(OutputFile& f, std::string&) {
   ObjectExtents(x1, y1, x2, y2);
   HpglFile = &f;
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
-  OutputMode = 7;
-  WID_RIS();
-  OutputMode = 0;
+  ReplayPicture(7);
   SetColour(15);
   ExportColour = 15;
   HpglLine("PU0,0;SP0;");

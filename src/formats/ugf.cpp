@@ -1,7 +1,6 @@
 // The native plot file .UGF written from the pen path.
 #include "formats/ugf.h"
 
-#include "console/named_hooks.h"
 #include "formats/file_browser.h"
 #include "formats/number_text.h"
 #include "model/pen_path.h"
@@ -38,9 +37,7 @@ bool WriteUgf(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y  PenNo");
   UgfFile = &f;
   WriteLine(f, title);
-  OutputMode = 2;
-  WID_RIS();
-  OutputMode = 0;
+  ReplayPicture(2);
   WriteUgfPoint(0, 0, -1);
   UgfFile = nullptr;
   return true;

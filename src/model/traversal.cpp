@@ -141,12 +141,16 @@ void AddObjectExtents(float& x1, float& y1, float& x2, float& y2) {
   for (int j = 1; j <= TextCount; ++j) WidenByText(j, x1, y1, x2, y2);
 }
 
+void ReplayPicture(int mode) {
+  OutputMode = mode;
+  WID_RIS();
+  OutputMode = 0;
+}
+
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2) {
   x1 = 0, y1 = 0, x2 = 420, y2 = 300;
   FirstExtent = 1;
-  OutputMode = 1;
-  WID_RIS();
-  OutputMode = 0;
+  ReplayPicture(1);
   x1 = ExtMinX, y1 = ExtMinY, x2 = ExtMaxX, y2 = ExtMaxY;
 }
 

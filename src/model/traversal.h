@@ -40,6 +40,9 @@ void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, i
 
 // Widens the rectangle (x1, y1) lower-left, (x2, y2) upper-right by the current object.
 void AddObjectExtents(float& x1, float& y1, float& x2, float& y2);
+// Runs the picture procedure once with every object going to the destination of `mode`, then
+// sets the screen (mode 0) again: how every export and the extents replay the picture.
+void ReplayPicture(int mode);
 // Replays the whole picture in mode 1 and returns its view-space rectangle; WID_GRAN.
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2);
 
