@@ -16,24 +16,7 @@ Prints the scores; exit code 0 when they pass, 1 otherwise.
 """
 import sys
 
-
-def read_pnm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    wanted = 3 if data[:2] == b"P4" else 4
-    while len(fields) < wanted:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    return fields[0], int(fields[1]), int(fields[2]), data[pos + 1:]
+from pnm import dilate, read_pnm
 
 
 def screen_ink(path, area_height):
@@ -72,10 +55,6 @@ def box(cells):
     xs = [x for x, _ in cells]
     ys = [y for _, y in cells]
     return min(xs), min(ys), max(xs), max(ys)
-
-
-def dilate(cells, r):
-    return {(x + dx, y + dy) for x, y in cells for dx in range(-r, r + 1) for dy in range(-r, r + 1)}
 
 
 def main(argv):

@@ -20,24 +20,7 @@ Prints the scores; exit code 0 when they pass, 1 otherwise.
 """
 import sys
 
-
-def read_pnm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    magic, w, h = fields[0], int(fields[1]), int(fields[2])
-    return magic, w, h, data[pos + 1:]
+from pnm import dilate, read_pnm
 
 
 def frame_bottom(px, w, frame_height):
@@ -129,15 +112,6 @@ def sheet_window(column, row, sheet_width_mm, sheet_length_mm, scale, turned, px
     xs = [x + tx for x, _ in corners]
     ys = [y + ty for _, y in corners]
     return min(xs), min(ys), max(xs), max(ys)
-
-
-def dilate(cells, r):
-    out = set()
-    for x, y in cells:
-        for dx in range(-r, r + 1):
-            for dy in range(-r, r + 1):
-                out.add((x + dx, y + dy))
-    return out
 
 
 def coarse(cells, k):

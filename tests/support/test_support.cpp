@@ -6,7 +6,9 @@
 
 #include "app/startup.h"
 #include "platform/driver.h"
+#include "platform/framebuffer.h"
 #include "platform/window.h"
+#include "view/projection.h"
 
 namespace {
 struct HeadlessRunEnded : std::runtime_error {
@@ -26,6 +28,13 @@ void StartHeadlessFramework(int width, int height, const std::string& script) {
   HeadlessExit = ThrowOnExit;
   FillGraphicsDriver();
   GraphicsDriver.OpenGraphics();
+}
+
+std::vector<uint32_t> GraphicsAreaPixels() {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < GraphicsArea.AreaHeight - 2; ++y)
+    for (int x = 0; x < GraphicsArea.ClientWidth; ++x) out.push_back(ShadowAt(x, y));
+  return out;
 }
 
 std::string TestOutputDir() {

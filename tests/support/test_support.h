@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 
@@ -15,6 +17,10 @@ class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override { StartHeadlessFramework(); }
 };
+
+// The pixels of the graphics area above the two rows that the menu rows' clearing also takes,
+// row by row: what a view command may change.
+std::vector<uint32_t> GraphicsAreaPixels();
 
 // Where a test may write files: build/test-output/<suite>/<test>/, made empty.
 std::string TestOutputDir();

@@ -44,17 +44,11 @@ class CursorTest : public ::testing::Test {
     CursorLoop(rx, ry, rz, key);
     return key;
   }
-  static std::vector<uint32_t> GraphicsPixels() {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < GraphicsArea.AreaHeight - 2; ++y)
-      for (int x = 0; x < GraphicsArea.ClientWidth; ++x) out.push_back(ShadowAt(x, y));
-    return out;
-  }
   // The screen is what a redraw of the current view paints: nothing of the cursor is left.
   static void ExpectCleanRedraw() {
-    const std::vector<uint32_t> now = GraphicsPixels();
+    const std::vector<uint32_t> now = GraphicsAreaPixels();
     Redraw();
-    EXPECT_TRUE(GraphicsPixels() == now);
+    EXPECT_TRUE(GraphicsAreaPixels() == now);
   }
   float rx = 0, ry = 0, rz = 0;
 };
@@ -104,7 +98,7 @@ TEST_F(CursorTest, EndAfterShiftUpReturnsIntoThePlane) {
   Start("{Shift-Up}{Shift-Up}q" "{Shift-Up}{Shift-Down}{Shift-Down}q" "{Shift-Up}{End}q");
   RecallView(0, 4);
   Redraw();
-  const std::vector<uint32_t> before = GraphicsPixels();
+  const std::vector<uint32_t> before = GraphicsAreaPixels();
   Loop(20, 10, 0);
   EXPECT_FLOAT_EQ(rz, 20);
   Loop(20, 10, 0);
@@ -112,7 +106,7 @@ TEST_F(CursorTest, EndAfterShiftUpReturnsIntoThePlane) {
   Loop(20, 10, 0);
   EXPECT_FLOAT_EQ(rz, 0);
   EXPECT_FLOAT_EQ(rx, 20);
-  EXPECT_TRUE(GraphicsPixels() == before);
+  EXPECT_TRUE(GraphicsAreaPixels() == before);
 }
 
 TEST_F(CursorTest, PlusAndMinusScaleTheFourSteps) {
@@ -223,13 +217,13 @@ TEST_F(CursorTest, MouseFollowingKeepsTheHeightUnlessThePlaneIsEdgeOn) {
 
 TEST_F(CursorTest, CrosshairTurnsByFifteenAndOneDegrees) {
   Start(",,>q" ".<q");
-  const std::vector<uint32_t> before = GraphicsPixels();
+  const std::vector<uint32_t> before = GraphicsAreaPixels();
   Loop();
   EXPECT_NEAR(CursorAngle, 29 * M_PI / 180, 1e-6);
   EXPECT_NEAR(CursorSin, std::sin(CursorAngle), 1e-7);
   Loop();
   EXPECT_NEAR(CursorAngle, 15 * M_PI / 180, 1e-6);
-  EXPECT_TRUE(GraphicsPixels() == before);
+  EXPECT_TRUE(GraphicsAreaPixels() == before);
 }
 
 // Zoom and pan keys in the loop act on the view whatever the arrow mode, and the cursor is

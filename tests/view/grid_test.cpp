@@ -36,12 +36,6 @@ class GridTest : public ::testing::Test {
     GridHook = NoGrid;  // each test draws the grid itself
     Redraw();
   }
-  static std::vector<uint32_t> GraphicsPixels() {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < GraphicsArea.AreaHeight - 2; ++y)
-      for (int x = 0; x < GraphicsArea.ClientWidth; ++x) out.push_back(ShadowAt(x, y));
-    return out;
-  }
   static size_t Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     size_t n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
@@ -96,9 +90,9 @@ TEST_F(GridTest, SpacingAndDensityDecideWhetherTheGridIsDrawn) {
     SetScale(c.scale);
     GridMinPx = c.minPx;
     Redraw();
-    const std::vector<uint32_t> before = GraphicsPixels();
+    const std::vector<uint32_t> before = GraphicsAreaPixels();
     DrawGrid(15);
-    EXPECT_EQ(Changed(before, GraphicsPixels()) > 0, c.drawn) << c.scale << " " << c.minPx;
+    EXPECT_EQ(Changed(before, GraphicsAreaPixels()) > 0, c.drawn) << c.scale << " " << c.minPx;
     EXPECT_EQ(XorMode, 0);
   }
 }
@@ -109,25 +103,25 @@ TEST_F(GridTest, DrawnTwiceTheGridLeavesTheScreenUnchanged) {
     SetScale(0.37f);
     RecallView(0, 5);
     Redraw();
-    const std::vector<uint32_t> before = GraphicsPixels();
+    const std::vector<uint32_t> before = GraphicsAreaPixels();
     DrawGrid(15);
-    EXPECT_GT(Changed(before, GraphicsPixels()), 500u) << scheme;
+    EXPECT_GT(Changed(before, GraphicsAreaPixels()), 500u) << scheme;
     DrawGrid(15);
-    EXPECT_TRUE(GraphicsPixels() == before) << scheme;
+    EXPECT_TRUE(GraphicsAreaPixels() == before) << scheme;
   }
 }
 
 TEST_F(GridTest, StepZeroHidesTheGridAndKeepsTheCursorSteps) {
   SetScale(0.5f);
   SetGridStep(0);
-  const std::vector<uint32_t> before = GraphicsPixels();
+  const std::vector<uint32_t> before = GraphicsAreaPixels();
   DrawGrid(15);
-  EXPECT_TRUE(GraphicsPixels() == before);
+  EXPECT_TRUE(GraphicsAreaPixels() == before);
   EXPECT_FLOAT_EQ(CursorStepX, 10);
   EXPECT_FLOAT_EQ(CursorStep, 10);
   SetGridStep(-4);
   DrawGrid(15);
-  EXPECT_TRUE(GraphicsPixels() == before);
+  EXPECT_TRUE(GraphicsAreaPixels() == before);
   SetGridStep(4);
   EXPECT_FLOAT_EQ(GridStepX, 4);
   EXPECT_FLOAT_EQ(GridStepY, 4);
@@ -174,9 +168,9 @@ TEST_F(GridTest, GridStepCommandRedrawsTheGridWithTheNewStep) {
     EXPECT_FLOAT_EQ(GridStep, c.step) << c.keys;
     EXPECT_FLOAT_EQ(CursorStepX, c.step) << c.keys;
     EXPECT_EQ(MessageText[2], "SETKA 0");
-    const std::vector<uint32_t> after = GraphicsPixels();
+    const std::vector<uint32_t> after = GraphicsAreaPixels();
     Redraw();
-    EXPECT_TRUE(GraphicsPixels() == after) << c.keys;
+    EXPECT_TRUE(GraphicsAreaPixels() == after) << c.keys;
   }
 }
 
@@ -187,10 +181,10 @@ TEST_F(GridTest, RedrawDrawsTheGridThroughItsHook) {
   SetScale(0.5f);
   GridHook = NoGrid;
   Redraw();
-  const std::vector<uint32_t> without = GraphicsPixels();
+  const std::vector<uint32_t> without = GraphicsAreaPixels();
   GridHook = DrawGrid;
   Redraw();
-  EXPECT_GT(Changed(without, GraphicsPixels()), 500u);
+  EXPECT_GT(Changed(without, GraphicsAreaPixels()), 500u);
 }
 
 }  // namespace

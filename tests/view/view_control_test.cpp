@@ -47,13 +47,6 @@ class ViewControlTest : public ::testing::Test {
     WID_GRAN = TestExtents;
     Redraw();
   }
-  // The graphics area above the two pixel rows that the menu rows' clearing also takes.
-  static std::vector<uint32_t> GraphicsPixels() {
-    std::vector<uint32_t> out;
-    for (int y = 0; y < GraphicsArea.AreaHeight - 2; ++y)
-      for (int x = 0; x < GraphicsArea.ClientWidth; ++x) out.push_back(ShadowAt(x, y));
-    return out;
-  }
   static double MatrixDistance(const double a[3][3], const float b[3][3]) {
     double d = 0;
     for (int i = 0; i < 3; ++i)
@@ -278,13 +271,13 @@ TEST_F(ViewControlTest, ZoomWindowCancelledAtEitherCornerChangesNothing) {
   for (const char* script : {"{Esc}", "{Click 301 101}{Esc}", "{Click 301 101}[", "]",
                              "{Click 301 101}{RClick 400 400}"}) {
     Start(script);
-    const std::vector<uint32_t> before = GraphicsPixels();
+    const std::vector<uint32_t> before = GraphicsAreaPixels();
     const ViewStateData view = ViewState;
     ViewKey('z');
     EXPECT_FLOAT_EQ(ViewState.ScaleX, view.ScaleX) << script;
     EXPECT_FLOAT_EQ(ViewState.CentreX, view.CentreX) << script;
     EXPECT_FLOAT_EQ(ViewState.CentreY, view.CentreY) << script;
-    EXPECT_TRUE(GraphicsPixels() == before) << script << ": the cursor shapes were not removed";
+    EXPECT_TRUE(GraphicsAreaPixels() == before) << script << ": the cursor shapes were not removed";
     EXPECT_EQ(CursorShape, CrosshairShape) << script;
   }
 }
@@ -361,20 +354,20 @@ TEST_F(ViewControlTest, DepthRemovesTheOldGridAndDrawsTheNewOne) {
   Start("0{Enter}7{Enter}");
   ViewState.ScaleX = ViewState.ScaleY = 0.5f;
   Redraw();
-  const std::vector<uint32_t> before = GraphicsPixels();
+  const std::vector<uint32_t> before = GraphicsAreaPixels();
   ViewKey('G');
-  EXPECT_TRUE(GraphicsPixels() == before);
+  EXPECT_TRUE(GraphicsAreaPixels() == before);
 
   ArrowsRotate = 1;
   ViewExtendedKey(72);  // a turned view, so that the knots of depth 7 lie elsewhere
   ViewKey('G');
-  const std::vector<uint32_t> afterDepth = GraphicsPixels();
+  const std::vector<uint32_t> afterDepth = GraphicsAreaPixels();
   GridHook = NoGrid;
   Redraw();
-  const std::vector<uint32_t> withoutGrid = GraphicsPixels();
+  const std::vector<uint32_t> withoutGrid = GraphicsAreaPixels();
   GridHook = DrawGrid;
   Redraw();
-  const std::vector<uint32_t> redrawn = GraphicsPixels();
+  const std::vector<uint32_t> redrawn = GraphicsAreaPixels();
   int oldX, oldY, newX, newY;
   PlaneToPixel(0, 0, 0, newX, newY);
   PlaneToPixel(0, 0, -7, oldX, oldY);
