@@ -5,6 +5,9 @@ set -u
 RASKROY=$(realpath "$1")
 SOURCE_DIR=$(realpath "${2:-.}")
 TEST_NAME=$(basename "$0" .sh)
+# xdotool finds the window by its Cyrillic title only in a UTF-8 locale; a fresh machine may
+# run the tests in the POSIX one.
+export LC_ALL=C.UTF-8
 
 for tool in Xvfb openbox xdotool setxkbmap import convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)"; exit 1; }
