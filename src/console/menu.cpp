@@ -5,6 +5,7 @@
 #include "console/console_text.h"
 #include "console/edit.h"
 #include "platform/driver.h"
+#include "view/grid.h"
 #include "view/projection.h"
 #include "view/view_control.h"
 

@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "view/grid.h"  // GridStepCommand, reached through this header by the menu key reader
-
 // 1: arrows rotate and Ctrl-arrows pan; 0: arrows pan and Ctrl-arrows rotate.
 extern int ArrowsRotate;
 // One rotation step: 15 degrees, 5 after "<".

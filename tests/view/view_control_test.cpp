@@ -16,6 +16,7 @@
 #include "platform/framebuffer.h"
 #include "support/test_support.h"
 #include "view/cursor.h"
+#include "view/grid.h"
 #include "view/projection.h"
 #include "view/raster.h"
 #include "view/redraw.h"
