@@ -8,9 +8,9 @@
 #include "app/startup.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
-#include "platform/headless/headless.h"
-#include "view/projection.h"
-#include "view/raster.h"
+#include "backends/headless/headless.h"
+#include "draw/projection.h"
+#include "draw/raster.h"
 
 namespace {
 

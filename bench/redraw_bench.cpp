@@ -2,18 +2,18 @@
 // stopped by a waiting key, and the extents (fit to drawing) of a 100000 x 100000 layout.
 #include <benchmark/benchmark.h>
 
-#include "app/layout.h"
+#include "layout/layout.h"
 #include "app/scheme.h"
 #include "app/startup.h"
-#include "console/named_hooks.h"
+#include "ui/named_hooks.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/window.h"
-#include "view/projection.h"
-#include "view/raster.h"
-#include "view/redraw.h"
+#include "draw/projection.h"
+#include "draw/raster.h"
+#include "ui/redraw.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/encoding.h"
+#include "base/encoding.h"
 #include "platform/framebuffer.h"
-#include "view/stroke_font.h"
+#include "draw/stroke_font.h"
 
 namespace {
 

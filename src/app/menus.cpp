@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "app/layout.h"
-#include "console/encoding.h"
-#include "console/listing.h"
-#include "console/splash.h"
+#include "layout/layout.h"
+#include "base/encoding.h"
+#include "ui/listing.h"
+#include "ui/splash.h"
 #include "formats/file_menu.h"
-#include "view/redraw.h"
-#include "view/view_control.h"
+#include "ui/redraw.h"
+#include "ui/view_control.h"
 
 namespace {
 constexpr int NumberWidth = 6;

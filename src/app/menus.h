@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/menu.h"
+#include "ui/menu.h"
 
 // The top menu; returns only when it leaves for good (Esc, or '~' from the file menu).
 void MainMenu(MenuKey& key);

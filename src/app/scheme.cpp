@@ -1,16 +1,16 @@
 // The layout scheme and the results table, drawn as objects through OutputObject.
 #include "app/scheme.h"
 
-#include "app/layout.h"
-#include "console/console_text.h"
-#include "console/encoding.h"
+#include "layout/layout.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
 #include "model/construction.h"
 #include "model/dimensions.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
-#include "view/redraw.h"
+#include "ui/redraw.h"
 
 namespace {
 constexpr float SchemeX = 40, SchemeY = -260;  // place of the scaled blank, parts, dimensions

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "console/console_text.h"
-#include "console/plane_geometry.h"
-#include "formats/number_text.h"
+#include "ui/console_text.h"
+#include "base/plane_geometry.h"
+#include "base/number_text.h"
 #include "model/store.h"
 #include "model/traversal.h"
 

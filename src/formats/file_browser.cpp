@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/console_text.h"
-#include "console/edit.h"
-#include "console/encoding.h"
+#include "ui/console_text.h"
+#include "ui/edit.h"
+#include "base/encoding.h"
 #include "platform/driver.h"
 #include "platform/files.h"
-#include "view/stroke_font.h"
+#include "draw/stroke_font.h"
 
 std::vector<std::string> FileList;
 int FileCount = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/menu.h"
+#include "ui/menu.h"
 
 constexpr int MaxFileEntries = 200;
 

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "console/console_text.h"
-#include "console/edit.h"
-#include "console/encoding.h"
-#include "console/listing.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "ui/edit.h"
+#include "base/encoding.h"
+#include "ui/listing.h"
+#include "ui/named_hooks.h"
 #include "formats/dxf.h"
 #include "formats/file_browser.h"
 #include "formats/geo_tre.h"
@@ -16,8 +16,8 @@
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "print/print.h"
-#include "view/projection.h"
-#include "view/redraw.h"
+#include "draw/projection.h"
+#include "ui/redraw.h"
 
 std::string CurrentFileName;
 std::string FileComment;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/menu.h"
+#include "ui/menu.h"
 #include "formats/output_file.h"
 
 // Name (directory and name, no extension) of the application's drawing file; empty at start.

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "console/console_text.h"
+#include "ui/console_text.h"
 #include "formats/file_browser.h"
-#include "formats/number_text.h"
+#include "base/number_text.h"
 #include "model/store.h"
 #include "model/traversal.h"
-#include "view/raster.h"
+#include "draw/raster.h"
 
 OutputFile* GeoTreFile = nullptr;
 

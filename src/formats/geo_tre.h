@@ -5,7 +5,7 @@
 #include <string>
 
 #include "formats/output_file.h"
-#include "view/vector.h"
+#include "base/vector.h"
 
 // The whole GEO file: title (editable), the points of every object, the end line. Returns true.
 bool WriteGeo(OutputFile& f, std::string& extra);

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "console/console_text.h"
-#include "formats/number_text.h"
+#include "ui/console_text.h"
+#include "base/number_text.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"

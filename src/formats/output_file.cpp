@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "console/encoding.h"
+#include "base/encoding.h"
 
 namespace {
 std::string DirectoryOf(const std::string& path) {

@@ -2,11 +2,11 @@
 #include "formats/ugf.h"
 
 #include "formats/file_browser.h"
-#include "formats/number_text.h"
+#include "base/number_text.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 OutputFile* UgfFile = nullptr;
 

@@ -3,16 +3,16 @@
 
 #include <cmath>
 
-#include "console/colour_chooser.h"
-#include "console/console_text.h"
-#include "console/edit.h"
-#include "console/encoding.h"
-#include "console/plane_geometry.h"
+#include "ui/colour_chooser.h"
+#include "ui/console_text.h"
+#include "ui/edit.h"
+#include "base/encoding.h"
+#include "base/plane_geometry.h"
 #include "formats/ugf.h"
 #include "model/store.h"
 #include "model/traversal.h"
-#include "view/projection.h"
-#include "view/stroke_font.h"
+#include "draw/projection.h"
+#include "draw/stroke_font.h"
 
 void (*PenPoint)(float x, float y, int pen) = UgfPenPoint;
 int PenThickness[16];

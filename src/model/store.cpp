@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
 #include "platform/driver.h"
-#include "view/raster.h"
+#include "draw/raster.h"
 
 float PointX[MemoryPoints + 1];
 float PointY[MemoryPoints + 1];

@@ -3,16 +3,16 @@
 
 #include <cstdlib>
 
-#include "console/console_text.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "ui/named_hooks.h"
 #include "model/dimensions.h"
 #include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "platform/driver.h"
-#include "view/projection.h"
-#include "view/raster.h"
-#include "view/stroke_font.h"
+#include "draw/projection.h"
+#include "draw/raster.h"
+#include "draw/stroke_font.h"
 
 int OutputMode = 0;
 int PathPenColour = 15;

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
-#include "view/raster.h"
+#include "draw/raster.h"
 
 GraphicsDriverTable GraphicsDriver;
 

@@ -1,7 +1,7 @@
 // The window's key table: extended keys, control keys, Ctrl letters and typed characters.
 #include "platform/keymap.h"
 
-#include "console/encoding.h"
+#include "base/encoding.h"
 
 namespace {
 struct ExtendedRow {

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
-#include "help/help.h"
-#include "help/help_texts.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
+#include "ui/help.h"
+#include "ui/help_texts.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "view/stroke_font.h"
+#include "draw/stroke_font.h"
 
 const std::vector<WindowMenuPopup>& WindowMenuBar() {
   static const std::vector<WindowMenuPopup> bar = {

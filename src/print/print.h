@@ -1,7 +1,7 @@
 // Printing the picture at a chosen scale on the default printer, tiled over sheets.
 #pragma once
 
-#include "console/menu.h"
+#include "ui/menu.h"
 #include "model/pen_path.h"
 
 // Printer resolution and dot size; page dots are the printable area in dots.

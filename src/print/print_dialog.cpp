@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "console/console_text.h"
-#include "console/edit.h"
-#include "console/encoding.h"
-#include "console/menu.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "ui/edit.h"
+#include "base/encoding.h"
+#include "ui/menu.h"
+#include "ui/named_hooks.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "print/print.h"
-#include "view/raster.h"
-#include "view/redraw.h"
+#include "draw/raster.h"
+#include "ui/redraw.h"
 
 namespace {
 // The printable area assumed when there is no printer, mm.

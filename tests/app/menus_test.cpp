@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/layout.h"
+#include "layout/layout.h"
 #include "app/startup.h"
-#include "console/encoding.h"
-#include "console/menu.h"
+#include "base/encoding.h"
+#include "ui/menu.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 

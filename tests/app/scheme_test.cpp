@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/layout.h"
-#include "console/encoding.h"
-#include "console/named_hooks.h"
+#include "layout/layout.h"
+#include "base/encoding.h"
+#include "ui/named_hooks.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "platform/window.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace {
 

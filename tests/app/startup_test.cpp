@@ -5,12 +5,12 @@
 
 #include "app/menus.h"
 #include "app/startup.h"
-#include "console/named_hooks.h"
+#include "ui/named_hooks.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
 #include "support/test_support.h"
-#include "view/projection.h"
-#include "view/redraw.h"
+#include "draw/projection.h"
+#include "ui/redraw.h"
 
 namespace {
 int LitPixels(int y1, int y2) {

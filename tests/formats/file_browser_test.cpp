@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
 #include "platform/driver.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace fs = std::filesystem;
 

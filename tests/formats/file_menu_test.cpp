@@ -11,16 +11,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
-#include "console/listing.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
+#include "ui/listing.h"
+#include "ui/named_hooks.h"
 #include "formats/file_browser.h"
 #include "model/store.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace fs = std::filesystem;
 

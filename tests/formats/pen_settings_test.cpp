@@ -2,13 +2,13 @@
 // pass offset.
 #include <gmock/gmock.h>
 
-#include "console/colour_chooser.h"
-#include "console/encoding.h"
+#include "ui/colour_chooser.h"
+#include "base/encoding.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace {
 struct ChooserCase {

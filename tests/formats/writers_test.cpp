@@ -7,13 +7,13 @@
 #include <functional>
 #include <sstream>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
+#include "ui/named_hooks.h"
 #include "formats/dxf.h"
 #include "formats/geo_tre.h"
 #include "formats/hpgl.h"
-#include "formats/number_text.h"
+#include "base/number_text.h"
 #include "formats/output_file.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
@@ -21,7 +21,7 @@
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace {
 using testing::ElementsAre;

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "console/plane_geometry.h"
+#include "base/plane_geometry.h"
 #include "model/store.h"
 #include "support/test_support.h"
 

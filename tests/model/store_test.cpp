@@ -16,8 +16,8 @@
 #include <iterator>
 #include <vector>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
 #include "model/traversal.h"
 #include "platform/window.h"
 #include "support/test_support.h"

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "console/console_text.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "ui/named_hooks.h"
 #include "model/store.h"
 #include "platform/driver.h"
 #include "platform/window.h"
 #include "support/test_support.h"
-#include "view/projection.h"
-#include "view/raster.h"
+#include "draw/projection.h"
+#include "draw/raster.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/console_text.h"
-#include "console/encoding.h"
-#include "console/menu.h"
-#include "console/named_hooks.h"
+#include "ui/console_text.h"
+#include "base/encoding.h"
+#include "ui/menu.h"
+#include "ui/named_hooks.h"
 #include "model/pen_path.h"
 #include "model/traversal.h"
-#include "print/backends/recording_printer.h"
+#include "backends/printers/recording_printer.h"
 #include "print/print.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace {
 float PictureWidth = 400, PictureHeight = 300;

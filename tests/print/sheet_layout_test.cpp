@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "print/backends/recording_printer.h"
+#include "backends/printers/recording_printer.h"
 #include "print/print.h"
 #include "print/printer.h"
 #include "support/test_support.h"

@@ -8,7 +8,7 @@
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
-#include "view/projection.h"
+#include "draw/projection.h"
 
 namespace {
 struct HeadlessRunEnded : std::runtime_error {

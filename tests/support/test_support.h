@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 
 // Re-initialises every module and installs the headless backend with the given size and
 // script, then fills the graphics table and opens the graphics (no start-up screens).

@@ -1,0 +1,493 @@
+// The GTK 3 window: a menu bar over a drawing area that shows the framework's framebuffer,
+// with keys, mouse, the close question, message boxes, file dialogs and the manual's launch.
+#include "backends/gtk/gtk_backend.h"
+
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/framebuffer.h"
+#include "platform/keymap.h"
+#include "platform/window.h"
+#include "platform/window_menu.h"
+
+namespace {
+GtkWidget* MainWindow = nullptr;
+GtkWidget* Area = nullptr;  // the client area: the framebuffer's pixels
+
+// The picture shown by the draw handler: the client part of the framebuffer as a cairo
+// surface, converted again only when the framebuffer changed.
+cairo_surface_t* Picture = nullptr;
+uint64_t PictureVersion = 0;
+uint64_t QueuedVersion = 0;
+
+int ClientW = 1, ClientH = 1;  // in device pixels
+bool Settled = false;          // the window is shown; later size changes repaint
+double ScrollDelta = 0;        // smooth scrolling, in notches
+// RASKROY_WINDOW_TRACE names a file that receives every key byte the window pushes ("key e0")
+// and the client area's place in the window at every size change ("client W H X Y"): how a
+// test driving the window from outside finds the client area and sees the keys arrive.
+FILE* WindowTrace = nullptr;
+GdkCursor* BlankCursor = nullptr;
+
+int Scale() { return Area ? gtk_widget_get_scale_factor(Area) : 1; }
+
+void Trace(const std::string& bytes) {
+  if (WindowTrace == nullptr || bytes.empty()) return;
+  for (char c : bytes) std::fprintf(WindowTrace, "key %02x\n", static_cast<unsigned char>(c));
+  std::fflush(WindowTrace);
+}
+
+void Push(const std::string& bytes) {
+  for (char c : bytes) PushKeyByte(static_cast<uint8_t>(c));
+  Trace(bytes);
+}
+
+// --- showing the framebuffer ---------------------------------------------------------------
+
+void UpdatePicture() {
+  const int w = ClientW, h = ClientH;
+  if (Picture == nullptr || cairo_image_surface_get_width(Picture) != w ||
+      cairo_image_surface_get_height(Picture) != h) {
+    if (Picture) cairo_surface_destroy(Picture);
+    Picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    PictureVersion = FramebufferVersion - 1;
+  }
+  if (PictureVersion == FramebufferVersion) return;
+  cairo_surface_flush(Picture);
+  unsigned char* data = cairo_image_surface_get_data(Picture);
+  const int stride = cairo_image_surface_get_stride(Picture);
+  const int rows = std::min(h, ShadowHeight), cols = std::min(w, ShadowWidth);
+  for (int y = 0; y < rows; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    const uint32_t* in = &ShadowMap[size_t(y) * ShadowWidth];
+    for (int x = 0; x < cols; ++x) {
+      const uint32_t c = in[x];  // red in the low byte; cairo wants it high
+      out[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+  }
+  cairo_surface_mark_dirty(Picture);
+  cairo_surface_set_device_scale(Picture, Scale(), Scale());
+  PictureVersion = FramebufferVersion;
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
+  UpdatePicture();
+  cairo_set_source_surface(cr, Picture, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+// The framebuffer changed since it was last shown: show it at the next frame.
+void ShowChanges() {
+  if (Area && QueuedVersion != FramebufferVersion) {
+    QueuedVersion = FramebufferVersion;
+    gtk_widget_queue_draw(Area);
+  }
+}
+
+void OnSizeAllocate(GtkWidget*, GdkRectangle* rect, gpointer) {
+  const int w = std::max(1, rect->width * Scale()), h = std::max(1, rect->height * Scale());
+  if (w == ClientW && h == ClientH) return;
+  ClientW = w;
+  ClientH = h;
+  EnsureFramebufferSize(w, h);
+  if (WindowTrace) {  // the box above the area has no window: rect is in the toplevel's
+    std::fprintf(WindowTrace, "client %d %d %d %d\n", w, h, rect->x * Scale(), rect->y * Scale());
+    std::fflush(WindowTrace);
+  }
+  if (Settled) RequestRepaint();  // the picture is laid out for the client size
+}
+
+// --- keyboard and mouse --------------------------------------------------------------------
+
+// A Latin letter that the same physical key types in another layout group, 0 for none: what
+// Ctrl with a letter means on a Russian layout that has a Latin group beside it.
+unsigned LatinKeysym(GdkEventKey* event) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  GdkKeymapKey* keys = nullptr;
+  guint* keyvals = nullptr;
+  gint n = 0;
+  unsigned latin = 0;
+  if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keyvals, &n))
+    for (gint i = 0; i < n && latin == 0; ++i)
+      if (keys[i].level == 0 && keyvals[i] >= 'a' && keyvals[i] <= 'z') latin = keyvals[i];
+  g_free(keys);
+  g_free(keyvals);
+  return latin;
+}
+
+gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
+  // Alt combinations and F10 belong to the menu bar, as on any window.
+  if ((event->state & GDK_MOD1_MASK) || event->keyval == Keysym::F10) return FALSE;
+  KeyStroke key;
+  key.keysym = event->keyval;
+  key.unicode = gdk_keyval_to_unicode(event->keyval);
+  key.ctrl = (event->state & GDK_CONTROL_MASK) != 0;
+  key.shift = (event->state & GDK_SHIFT_MASK) != 0;
+  if (key.ctrl) key.latinKeysym = LatinKeysym(event);
+  Push(KeyBytes(key));
+  return TRUE;
+}
+
+int Device(double v) { return int(v * Scale()); }
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
+  MouseMoved(Device(event->x), Device(event->y));
+  return TRUE;
+}
+
+gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer) {
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;  // the double-click extra event
+  const int x = Device(event->x), y = Device(event->y);
+  if (event->button == 1) {
+    MouseLeftDown(x, y);
+    Trace(" ");
+  } else if (event->button == 3) {
+    MouseRightDown(x, y);
+    Trace("\r");
+  } else if (event->button == 2) {
+    // Only a middle button pressed alone is the letter B.
+    const unsigned others = GDK_BUTTON1_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK |
+                            GDK_BUTTON5_MASK | GDK_SHIFT_MASK | GDK_CONTROL_MASK;
+    const bool alone = (event->state & others) == 0;
+    MouseMiddleDown(alone);
+    if (alone) Trace("B");
+  }
+  return TRUE;
+}
+
+void Wheel(bool forward) {
+  MouseWheel(forward);
+  Trace(std::string(1, '\0') + char(forward ? 73 : 81));
+}
+
+gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer) {
+  if (event->direction == GDK_SCROLL_UP) Wheel(true);
+  if (event->direction == GDK_SCROLL_DOWN) Wheel(false);
+  if (event->direction == GDK_SCROLL_SMOOTH) {
+    ScrollDelta += event->delta_y;
+    for (; ScrollDelta <= -1; ScrollDelta += 1) Wheel(true);
+    for (; ScrollDelta >= 1; ScrollDelta -= 1) Wheel(false);
+  }
+  return TRUE;
+}
+
+// --- close question and menu commands: posted, run by the next key wait -------------------
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
+  PostCloseRequest();
+  return TRUE;  // the close question decides
+}
+
+void OnMenuItem(GtkMenuItem*, gpointer command) { PostWindowCommand(GPOINTER_TO_INT(command)); }
+
+// "&" marks the access letter; GTK marks it with "_".
+std::string Mnemonic(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '&') out += '_';
+    else if (*p == '_') out += "__";
+    else out += *p;
+  }
+  return out;
+}
+
+GtkWidget* BuildWindowMenu() {
+  GtkWidget* bar = gtk_menu_bar_new();
+  for (const WindowMenuPopup& popup : WindowMenuBar()) {
+    GtkWidget* menu = gtk_menu_new();
+    for (const WindowMenuItem& item : popup.items) {
+      GtkWidget* entry;
+      if (item.command == 0) {
+        entry = gtk_separator_menu_item_new();
+      } else {
+        entry = gtk_menu_item_new_with_mnemonic(Mnemonic(item.text).c_str());
+        g_signal_connect(entry, "activate", G_CALLBACK(OnMenuItem),
+                         GINT_TO_POINTER(item.command));
+      }
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+    }
+    GtkWidget* top = gtk_menu_item_new_with_mnemonic(Mnemonic(popup.text).c_str());
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), menu);
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+  }
+  return bar;
+}
+
+// --- the window ----------------------------------------------------------------------------
+
+bool WindowManagerMaximises() {
+#ifdef GDK_WINDOWING_X11
+  GdkScreen* screen = gdk_screen_get_default();
+  if (GDK_IS_X11_SCREEN(screen))
+    return gdk_x11_screen_supports_net_wm_hint(
+        screen, gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"));
+#endif
+  return true;
+}
+
+bool Maximised() {
+  GdkWindow* w = gtk_widget_get_window(MainWindow);
+  return w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_MAXIMIZED);
+}
+
+// Runs GTK until the window is on the screen at its final size, so that the framework lays
+// out its first picture for the real client area.
+void WaitUntilShown(bool maximise) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  int quiet = 0;
+  while (Clock::now() < deadline) {
+    if (gtk_events_pending()) {
+      gtk_main_iteration_do(FALSE);
+      quiet = 0;
+      continue;
+    }
+    const bool ready = gtk_widget_get_mapped(Area) && (!maximise || Maximised());
+    if (ready && ++quiet >= 50) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void CreateWindow() {
+  MainWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(MainWindow), WindowTitle.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(MainWindow), 639, 479);  // its size when restored
+  gtk_window_move(GTK_WINDOW(MainWindow), 0, 0);
+  g_signal_connect(MainWindow, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(MainWindow, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
+
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(MainWindow), box);
+  gtk_box_pack_start(GTK_BOX(box), BuildWindowMenu(), FALSE, FALSE, 0);
+  Area = gtk_drawing_area_new();
+  gtk_widget_set_hexpand(Area, TRUE);
+  gtk_widget_set_vexpand(Area, TRUE);
+  gtk_widget_add_events(Area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                  GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+  g_signal_connect(Area, "draw", G_CALLBACK(OnDraw), nullptr);
+  g_signal_connect(Area, "size-allocate", G_CALLBACK(OnSizeAllocate), nullptr);
+  g_signal_connect(Area, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
+  g_signal_connect(Area, "button-press-event", G_CALLBACK(OnButton), nullptr);
+  g_signal_connect(Area, "scroll-event", G_CALLBACK(OnScroll), nullptr);
+  gtk_box_pack_start(GTK_BOX(box), Area, TRUE, TRUE, 0);
+
+  const bool maximise = WindowManagerMaximises();
+  if (maximise) {
+    gtk_window_maximize(GTK_WINDOW(MainWindow));
+  } else {
+    // No window manager to maximise it: take the monitor's work area instead.
+    GdkRectangle work;
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display_get_default());
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(gdk_display_get_default(), 0);
+    if (monitor) {
+      gdk_monitor_get_workarea(monitor, &work);
+      gtk_window_move(GTK_WINDOW(MainWindow), work.x, work.y);
+      gtk_window_set_default_size(GTK_WINDOW(MainWindow), work.width, work.height);
+    }
+  }
+  gtk_widget_show_all(MainWindow);
+  WaitUntilShown(maximise);
+  gtk_window_present(GTK_WINDOW(MainWindow));
+  Settled = true;
+}
+
+void Pump() {
+  // Events are taken only while an extended key still fits: a burst of keys waits in the
+  // window system instead of pushing the oldest keys out of the queue.
+  for (int i = 0; i < 1000 && KeyQueueHasRoom(2) && gtk_events_pending(); ++i)
+    gtk_main_iteration_do(FALSE);
+  ShowChanges();
+}
+
+void Idle() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+int Width() { return ClientW; }
+int Height() { return ClientH; }
+
+void Destroy() {
+  if (MainWindow) {
+    gtk_widget_destroy(MainWindow);
+    MainWindow = Area = nullptr;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  }
+  if (WindowTrace) std::fclose(WindowTrace);
+  std::exit(0);
+}
+
+GdkDevice* Pointer() {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  return seat ? gdk_seat_get_pointer(seat) : nullptr;
+}
+
+void GetScreenMouse(int& x, int& y) {
+  x = y = 0;
+  if (GdkDevice* p = Pointer()) gdk_device_get_position(p, nullptr, &x, &y);
+  x *= Scale();
+  y *= Scale();
+}
+
+void SetScreenMouse(int x, int y) {
+  if (GdkDevice* p = Pointer())
+    gdk_device_warp(p, gdk_screen_get_default(), x / Scale(), y / Scale());
+}
+
+void ClientOrigin(int& ox, int& oy) {
+  ox = oy = 0;
+  if (Area && gtk_widget_get_window(Area)) gdk_window_get_origin(gtk_widget_get_window(Area), &ox, &oy);
+  ox *= Scale();
+  oy *= Scale();
+}
+
+void PointerVisible(bool visible) {
+  if (!Area || !gtk_widget_get_window(Area)) return;
+  if (!visible && BlankCursor == nullptr)
+    BlankCursor = gdk_cursor_new_for_display(gdk_display_get_default(), GDK_BLANK_CURSOR);
+  gdk_window_set_cursor(gtk_widget_get_window(Area), visible ? nullptr : BlankCursor);
+}
+
+// After a dialog the main window gets the keyboard back only when presented again.
+void BackToMainWindow() {
+  if (MainWindow) gtk_window_present(GTK_WINDOW(MainWindow));
+}
+
+// A modal message box over parent; its answer.
+int MessageBox(GtkWindow* parent, const std::string& caption, const std::string& text,
+               GtkMessageType type, GtkButtonsType buttons) {
+  GtkWidget* d = gtk_message_dialog_new(
+      parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type, buttons,
+      "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(d), caption.c_str());
+  if (buttons == GTK_BUTTONS_YES_NO)
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_YES);
+  const int answer = gtk_dialog_run(GTK_DIALOG(d));
+  gtk_widget_destroy(d);
+  return answer;
+}
+
+bool Ask(GtkWindow* parent, const std::string& caption, const std::string& text) {
+  return MessageBox(parent, caption, text, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO) ==
+         GTK_RESPONSE_YES;
+}
+
+void Tell(GtkWindow* parent, const std::string& caption, const std::string& text) {
+  MessageBox(parent, caption, text, GTK_MESSAGE_WARNING, GTK_BUTTONS_OK);
+}
+
+bool AskYesNo(const std::string& caption, const std::string& text) {
+  const bool yes = Ask(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, caption, text);
+  BackToMainWindow();
+  return yes;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void AddFilters(GtkFileChooser* chooser, const std::string& ext) {
+  if (!ext.empty()) {
+    GtkFileFilter* drawings = gtk_file_filter_new();
+    gtk_file_filter_set_name(drawings, DrawingFilterName(ext).c_str());
+    gtk_file_filter_add_pattern(drawings, DrawingFilterPattern(ext).c_str());
+    gtk_file_chooser_add_filter(chooser, drawings);
+  }
+  GtkFileFilter* all = gtk_file_filter_new();
+  gtk_file_filter_set_name(all, AllFilesFilterName);
+  gtk_file_filter_add_pattern(all, "*");
+  gtk_file_chooser_add_filter(chooser, all);
+}
+
+// The chosen name checked as the platform's dialogs do: the default extension appended to a
+// name without one, an existing file for Open, the question before replacing one for Save.
+bool Acceptable(GtkWindow* dialog, std::string& name, const std::string& ext, bool forOpen) {
+  name = DialogFileName(name, ext, forOpen);
+  if (forOpen) {
+    if (IsRegularFile(name)) return true;
+    Tell(dialog, "Open", BaseName(name) + "\nFile not found.\nCheck the file name and try again.");
+    return false;
+  }
+  return !IsRegularFile(name) ||
+         Ask(dialog, "Confirm Save As", BaseName(name) + " already exists.\nDo you want to replace it?");
+}
+
+bool ChooseFile(std::string& path, const std::string& ext, bool forOpen) {
+  GtkWidget* d = gtk_file_chooser_dialog_new(
+      forOpen ? "Open" : "Save As", MainWindow ? GTK_WINDOW(MainWindow) : nullptr,
+      forOpen ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, "_Cancel",
+      GTK_RESPONSE_CANCEL, forOpen ? "_Open" : "_Save", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(d);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);  // asked with the extension
+  gchar* cwd = g_get_current_dir();
+  gtk_file_chooser_set_current_folder(chooser, cwd);
+  g_free(cwd);
+  AddFilters(chooser, ext);
+  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
+  bool chosen = false;
+  while (!chosen && gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
+    gchar* file = gtk_file_chooser_get_filename(chooser);
+    if (file == nullptr) continue;
+    std::string name = file;
+    g_free(file);
+    if (Acceptable(GTK_WINDOW(d), name, ext, forOpen)) {
+      path = name;
+      chosen = true;
+    }
+  }
+  gtk_widget_destroy(d);
+  BackToMainWindow();
+  return chosen;
+}
+
+bool OpenUri(const std::string& uri) {
+  GError* error = nullptr;
+  if (gtk_show_uri_on_window(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, uri.c_str(),
+                             GDK_CURRENT_TIME, &error))
+    return true;
+  std::fprintf(stderr, "raskroy: cannot open %s: %s\n", uri.c_str(),
+               error ? error->message : "unknown error");
+  if (error) g_error_free(error);
+  return false;
+}
+
+void PostClose() { PostCloseRequest(); }
+
+// Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
+void UseMemorySettingsWithoutSession() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("GSETTINGS_BACKEND")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (runtime && std::filesystem::exists(std::string(runtime) + "/bus", ec)) return;
+  setenv("GSETTINGS_BACKEND", "memory", 0);
+}
+}  // namespace
+
+bool UseGtkBackend(int argc, char** argv) {
+  UseMemorySettingsWithoutSession();
+  if (!gtk_init_check(&argc, &argv)) return false;
+  // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
+  MainWindow = Area = nullptr;
+  Settled = false;
+  if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
+    WindowTrace = std::fopen(trace, "w");
+  WindowBackend = {"gtk",          CreateWindow,   Pump,           Idle,      Width,
+                   Height,         Destroy,        GetScreenMouse, SetScreenMouse,
+                   ClientOrigin,   PointerVisible, AskYesNo,       ChooseFile, OpenUri,
+                   PostClose};
+  return true;
+}

@@ -1,0 +1,181 @@
+// The CUPS printer: the default destination, its resolution and media, one PDF job per sheet.
+#include "backends/printers/cups_printer.h"
+
+#include <cups/cups.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "backends/printers/pdf_page.h"
+#include "print/printer.h"
+
+namespace {
+// When the destination names no resolution.
+constexpr double DefaultDpi = 600;
+
+// The default destination with the settings a sheet is printed with.
+struct CupsTarget {
+  cups_dest_t* Dest = nullptr;
+  cups_dinfo_t* Info = nullptr;
+  double DpiX = DefaultDpi, DpiY = DefaultDpi;
+  PdfMedia Media;
+  double AreaWidthMm = 0, AreaLengthMm = 0;
+  std::string MediaName;  // empty: the job names no media
+  std::string Title;
+};
+
+CupsTarget Open;  // the printer of the page being drawn
+
+void Close(CupsTarget& t) {
+  if (t.Info) cupsFreeDestInfo(t.Info);
+  if (t.Dest) cupsFreeDests(1, t.Dest);
+  t = CupsTarget{};
+}
+
+// A resolution option given as text, "600dpi" or "600x300dpi" (or dpcm).
+bool ParseResolution(const char* s, double& x, double& y) {
+  int a = 0, b = 0;
+  char unit[8] = "";
+  if (std::sscanf(s, "%dx%d%7s", &a, &b, unit) == 3) {
+  } else if (std::sscanf(s, "%d%7s", &a, unit) == 2) {
+    b = a;
+  } else {
+    return false;
+  }
+  if (a <= 0 || b <= 0) return false;
+  const double f = std::strcmp(unit, "dpcm") == 0 ? 2.54 : 1.0;
+  x = a * f;
+  y = b * f;
+  return true;
+}
+
+void ReadResolution(CupsTarget& t) {
+  const char* user = cupsGetOption("printer-resolution", t.Dest->num_options, t.Dest->options);
+  if (user && ParseResolution(user, t.DpiX, t.DpiY)) return;
+  ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info,
+                                           "printer-resolution");
+  if (!a || ippGetValueTag(a) != IPP_TAG_RESOLUTION) return;
+  int y = 0;
+  ipp_res_t units = IPP_RES_PER_INCH;
+  const int x = ippGetResolution(a, 0, &y, &units);
+  if (x <= 0 || y <= 0) return;
+  const double f = units == IPP_RES_PER_CM ? 2.54 : 1.0;
+  t.DpiX = x * f;
+  t.DpiY = y * f;
+}
+
+// The default media: the user's option, else the destination's media-default; only when
+// neither is known, cupsGetDestMediaDefault (which answers US letter on queues without one).
+void ReadMedia(CupsTarget& t) {
+  cups_size_t size;
+  std::memset(&size, 0, sizeof size);
+  const char* name = cupsGetOption("media", t.Dest->num_options, t.Dest->options);
+  if (!name) {
+    ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, "media");
+    if (a) name = ippGetString(a, 0, nullptr);
+  }
+  bool found = name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
+                                              CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  if (!found)
+    found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, CUPS_MEDIA_FLAGS_DEFAULT,
+                                    &size);
+  if (!found || size.width <= 0 || size.length <= 0) {
+    // Nothing known about the paper: the dialog's fallback area on A4.
+    t.Media = PdfMedia{};
+    t.AreaWidthMm = 203;
+    t.AreaLengthMm = 278;
+    return;
+  }
+  t.MediaName = size.media;
+  t.Media.WidthMm = size.width / 100.0;
+  t.Media.LengthMm = size.length / 100.0;
+  t.Media.LeftMm = size.left / 100.0;
+  t.Media.TopMm = size.top / 100.0;
+  t.AreaWidthMm = (size.width - size.left - size.right) / 100.0;
+  t.AreaLengthMm = (size.length - size.top - size.bottom) / 100.0;
+}
+
+bool OpenDefault(CupsTarget& t) {
+  Close(t);
+  t.Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!t.Dest) return false;
+  t.Info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, t.Dest);
+  if (!t.Info) {
+    Close(t);
+    return false;
+  }
+  ReadResolution(t);
+  ReadMedia(t);
+  return true;
+}
+
+void CapsOf(const CupsTarget& t, PrinterCaps& caps) {
+  caps.DpiX = static_cast<float>(t.DpiX);
+  caps.DpiY = static_cast<float>(t.DpiY);
+  caps.PageDotsX = static_cast<float>(std::floor(t.AreaWidthMm / 25.4 * t.DpiX));
+  caps.PageDotsY = static_cast<float>(std::floor(t.AreaLengthMm / 25.4 * t.DpiY));
+}
+
+bool CupsQuery(PrinterCaps& caps) {
+  CupsTarget t;
+  const bool ok = OpenDefault(t);
+  if (ok) CapsOf(t, caps);
+  Close(t);
+  return ok;
+}
+
+bool CupsBeginPage(const std::string& title, PrinterCaps& caps) {
+  if (PdfPageOpen()) PdfPageEnd();
+  if (!OpenDefault(Open)) return false;
+  Open.Title = title;
+  CapsOf(Open, caps);
+  PdfPageBegin(Open.Media, Open.DpiX, Open.DpiY);
+  return true;
+}
+
+// Sends the finished page as one job; errors of the print system are not reported.
+void Submit(const std::string& title, const std::string& pdf) {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  if (!Open.MediaName.empty())
+    count = cupsAddOption("media", Open.MediaName.c_str(), count, &options);
+  int job = 0;
+  if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, Open.Dest, Open.Info, &job, title.c_str(), count,
+                        options) == IPP_STATUS_OK &&
+      job > 0) {
+    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, Open.Dest, Open.Info, job, title.c_str(),
+                              CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE) {
+      cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf.data(), pdf.size());
+      if (cupsFinishDestDocument(CUPS_HTTP_DEFAULT, Open.Dest, Open.Info) != IPP_STATUS_OK)
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, Open.Dest, job);
+    } else {
+      cupsCancelDestJob(CUPS_HTTP_DEFAULT, Open.Dest, job);
+    }
+  }
+  cupsFreeOptions(count, options);
+}
+
+void CupsEndPage() {
+  if (!PdfPageOpen()) return;
+  const std::string pdf = PdfPageEnd();
+  if (Open.Dest) Submit(Open.Title, pdf);
+  Close(Open);
+}
+}  // namespace
+
+void UseCupsPrinter() {
+  if (PdfPageOpen()) PdfPageEnd();
+  Close(Open);
+  PrinterBackend = {"cups", CupsQuery, CupsBeginPage, PdfPageClip, PdfPageMoveTo,
+                    PdfPageLineTo, CupsEndPage};
+}
+
+void InstallPrinterBackend() {
+  const char* dir = std::getenv(PrintToDirVariable);
+  if (dir && *dir)
+    UsePdfFolderPrinter(dir);
+  else
+    UseCupsPrinter();
+}

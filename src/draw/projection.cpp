@@ -1,0 +1,411 @@
+// The view: projections between world, view, plane and pixel coordinates, the layout of the
+// graphics area into drawing windows, the view slots and the working plane.
+#include "draw/projection.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "ui/console_text.h"
+#include "ui/edit.h"
+#include "platform/driver.h"
+#include "draw/raster.h"
+#include "ui/view_control.h"
+
+GraphicsAreaState GraphicsArea;
+DrawWindowState DrawWindow;
+ViewStateData ViewState;
+StoredView SavedViews[10];
+StoredView WindowViews[8];
+WorkingPlaneState WorkingPlane;
+float CursorX, CursorY, CursorZ;
+float CursorStep, CursorStepX, CursorStepY, CursorStepZ;
+float GridStep, GridStepX, GridStepY;
+int WindowLabelColour = 15;
+void (*InitViewHook)() = InitView;
+void NoSidePanel() {}
+void (*SidePanelHook)() = NoSidePanel;
+
+// Index 0 is unused so that view n sits at [n].
+const float StandardViews[10][3][3] = {
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+    {{0.707107f, 0, 0.707107f}, {0.5f, 0.707107f, -0.5f}, {-0.5f, 0.707107f, 0.5f}},
+    {{0.866025f, 0, 0.5f}, {0.25f, 0.866025f, -0.433013f}, {-0.433013f, 0.5f, 0.75f}},
+    {{0.866025f, 0, -0.5f}, {-0.25f, 0.866025f, -0.433013f}, {0.433013f, 0.5f, 0.75f}},
+    {{0.7071067f, 0.7071067f, 0}, {-0.5f, 0.5f, 0.7071067f}, {0.5f, -0.5f, 0.7071067f}},
+    {{0.866025f, 0.5f, 0}, {-0.25f, 0.433013f, 0.866025f}, {0.433013f, -0.75f, 0.5f}},
+    {{0.866025f, -0.5f, 0}, {0.25f, 0.433013f, 0.866025f}, {-0.433013f, -0.75f, 0.5f}},
+};
+
+namespace {
+bool ViewInitialised = false;
+
+void SetIdentity(double m[3][3]) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = i == j ? 1.0 : 0.0;
+}
+
+void ResetStoredView(StoredView& v) {
+  v.ScaleX = v.ScaleY = 1.0f;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) v.Matrix[i][j] = i == j ? 1.0f : 0.0f;
+}
+
+void LoadStored(const StoredView& v) {
+  ViewState.ScaleX = v.ScaleX;
+  ViewState.ScaleY = v.ScaleY;
+  ViewState.CentreX = v.CentreX;
+  ViewState.CentreY = v.CentreY;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ViewState.ViewMatrix[i][j] = v.Matrix[i][j];
+  ApplyView();
+}
+
+void Store(StoredView& v) {
+  v.ScaleX = ViewState.ScaleX;
+  v.ScaleY = ViewState.ScaleY;
+  v.CentreX = ViewState.CentreX;
+  v.CentreY = ViewState.CentreY;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) v.Matrix[i][j] = float(ViewState.ViewMatrix[i][j]);
+}
+
+double Row(int r, double x, double y, double z) {
+  const double* m = ViewState.Projection[r];
+  return m[0] * x + m[1] * y + m[2] * z;
+}
+
+void SetOrigins() {
+  ViewState.OriginX = DrawWindow.Width / 2 - Border;
+  ViewState.OriginY = DrawWindow.Height / 2 - Border;
+}
+
+// The window rectangle for layout slot n over a graphics area W x H; false for other n.
+bool LayoutRect(int n, int w, int h, DrawWindowState& r) {
+  if (n < 1 || n > 7) return false;
+  // Left, Top, Width, Height: one window; two (a wide left and a narrow right); four quadrants.
+  const int slots[8][4] = {{0, 0, 0, 0},
+                           {0, 0, w, h - 1},
+                           {0, 0, 5 * w / 8 - 2, h - 1},
+                           {5 * w / 8, 0, 3 * w / 8, h - 1},
+                           {0, 0, w / 2 - 2, h / 2 - 2},
+                           {w / 2, 0, w / 2, h / 2 - 2},
+                           {0, h / 2, w / 2 - 2, h / 2},
+                           {w / 2, h / 2, w / 2, h / 2}};
+  r.Left = slots[n][0], r.Top = slots[n][1], r.Width = slots[n][2], r.Height = slots[n][3];
+  return true;
+}
+
+// Erases the window-number label in the top-left corner of the current window.
+void EraseWindowLabel() {
+  SetWholeWindowViewport();
+  GraphicsDriver.SetColor(0);
+  for (int y = Border + 1; y <= Border + 9; ++y) GraphicsDriver.Line(Border + 1, y, Border + 24, y);
+  GraphicsDriver.SetColor(WindowLabelColour);
+}
+
+}  // namespace
+
+void MeasureGraphicsArea() {
+  ComputeTextMetrics();
+  GraphicsArea.ClientWidth = GraphicsDriver.ClientWidth();
+  GraphicsArea.ClientHeight = GraphicsDriver.ClientHeight();
+  GraphicsArea.AreaHeight = GraphicsArea.ClientHeight - MenuRowsHeight;
+  DrawWindow.Left = DrawWindow.Top = 0;
+  DrawWindow.Width = GraphicsArea.ClientWidth - GraphicsArea.PanelWidth;
+  DrawWindow.Height = GraphicsArea.AreaHeight;
+  SetOrigins();
+  EnsureDepthSize(GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
+}
+
+int RoundPixel(double v) {
+  constexpr double limit = 1e9;
+  if (!(v > -limit)) return v != v ? 0 : -int(limit);  // NaN maps to 0
+  if (v > limit) return int(limit);
+  return int(std::lrint(v));
+}
+
+// ---- Projections ----
+
+void WorldToView(float x, float y, float z, float& vx, float& vy) {
+  vx = float(Row(0, x, y, z));
+  vy = float(Row(1, x, y, z));
+}
+
+void WorldToView(float x, float y, float z, float& vx, float& vy, float& vd) {
+  vx = float(Row(0, x, y, z));
+  vy = float(Row(1, x, y, z));
+  vd = float(Row(2, x, y, z));
+}
+
+void ViewToWorld(float vx, float vy, float vd, float& x, float& y, float& z) {
+  const auto& m = ViewState.Projection;
+  x = float(m[0][0] * vx + m[1][0] * vy + m[2][0] * vd);
+  y = float(m[0][1] * vx + m[1][1] * vy + m[2][1] * vd);
+  z = float(m[0][2] * vx + m[1][2] * vy + m[2][2] * vd);
+}
+
+static void ViewDoubleToPixel(double vx, double vy, int& px, int& py) {
+  px = RoundPixel((vx - ViewState.CentreX) / ViewState.ScaleX) + ViewState.OriginX;
+  py = ViewState.OriginY - RoundPixel((vy - ViewState.CentreY) / ViewState.ScaleY);
+}
+
+void WorldToPixel(float x, float y, float z, int& px, int& py) {
+  ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
+}
+
+void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz) {
+  ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
+  pz = RoundPixel((Row(2, x, y, z) - ViewState.CentreZ) / ViewState.ScaleZ) + ViewState.OriginZ;
+}
+
+void ViewToPixel(float vx, float vy, int& px, int& py) { ViewDoubleToPixel(vx, vy, px, py); }
+
+void PixelToView(int px, int py, float& vx, float& vy) {
+  vx = float(double(px - ViewState.OriginX) * ViewState.ScaleX + ViewState.CentreX);
+  vy = float(ViewState.CentreY - double(py - ViewState.OriginY) * ViewState.ScaleY);
+}
+
+void PlaneToWorld(float u, float v, float w, float& x, float& y, float& z) {
+  const auto& a = WorkingPlane.PlaneAxes;
+  const Vec3& o = WorkingPlane.PlaneOrigin;
+  x = float(o.x + u * a[0][0] + v * a[1][0] + w * a[2][0]);
+  y = float(o.y + u * a[0][1] + v * a[1][1] + w * a[2][1]);
+  z = float(o.z + u * a[0][2] + v * a[1][2] + w * a[2][2]);
+}
+
+void WorldToPlane(float x, float y, float z, float& u, float& v, float& w) {
+  const auto& a = WorkingPlane.PlaneAxes;
+  const Vec3& o = WorkingPlane.PlaneOrigin;
+  double dx = double(x) - o.x, dy = double(y) - o.y, dz = double(z) - o.z;
+  u = float(dx * a[0][0] + dy * a[0][1] + dz * a[0][2]);
+  v = float(dx * a[1][0] + dy * a[1][1] + dz * a[1][2]);
+  w = float(dx * a[2][0] + dy * a[2][1] + dz * a[2][2]);
+}
+
+void PlaneToPixel(float u, float v, float w, int& px, int& py) {
+  float x, y, z;
+  PlaneToWorld(u, v, w, x, y, z);
+  WorldToPixel(x, y, z, px, py);
+}
+
+void ProjectOnPlane(float x, float y, float z, float& px, float& py, float& pz) {
+  const double* n = WorkingPlane.PlaneAxes[2];
+  const Vec3& o = WorkingPlane.PlaneOrigin;
+  double k = (double(x) - o.x) * n[0] + (double(y) - o.y) * n[1] + (double(z) - o.z) * n[2];
+  px = float(x - n[0] * k);
+  py = float(y - n[1] * k);
+  pz = float(z - n[2] * k);
+}
+
+void PixelToPlane(int px, int py, float& u, float& v, float& w) {
+  float h = w, vx, vy, x0, y0, z0;
+  PixelToView(px, py, vx, vy);
+  ViewToWorld(vx, vy, 0, x0, y0, z0);
+  const double* n = WorkingPlane.PlaneAxes[2];
+  const double* d = ViewState.ViewMatrix[2];
+  double k = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+  float x, y, z;
+  if (std::fabs(k) > 0.01) {
+    double t = (WorkingPlane.PlaneDepth + h - (n[0] * x0 + n[1] * y0 + n[2] * z0)) / k;
+    x = float(x0 + t * d[0]);
+    y = float(y0 + t * d[1]);
+    z = float(z0 + t * d[2]);
+  } else {
+    // Seen edge-on: no intersection to speak of; take the plane origin's depth instead.
+    const Vec3& o = WorkingPlane.PlaneOrigin;
+    double e = (x0 - o.x) * d[0] + (y0 - o.y) * d[1] + (z0 - o.z) * d[2];
+    ViewToWorld(vx, vy, float(e), x, y, z);
+  }
+  WorldToPlane(x, y, z, u, v, w);
+}
+
+float WindowWidthMm() { return DrawWindow.Width * ViewState.ScaleX; }
+
+void ExtentStart(float x, float y, float z, float& xmin, float& ymin, float& xmax, float& ymax) {
+  WorldToView(x, y, z, xmin, ymin);
+  xmax = xmin;
+  ymax = ymin;
+}
+
+void ExtentAdd(float x, float y, float z, float& xmin, float& ymin, float& xmax, float& ymax) {
+  float vx, vy;
+  WorldToView(x, y, z, vx, vy);
+  if (vx < xmin) xmin = vx;
+  if (vy < ymin) ymin = vy;
+  if (vx > xmax) xmax = vx;
+  if (vy > ymax) ymax = vy;
+}
+
+// ---- View and window operations ----
+
+void ApplyView() {
+  std::memcpy(ViewState.Projection, ViewState.ViewMatrix, sizeof ViewState.Projection);
+}
+
+void RotateView(int axis, double s, double c) {
+  if (axis < 1 || axis > 3) return;
+  double r[3][3] = {{c, 0, 0}, {0, c, 0}, {0, 0, c}};
+  r[axis - 1][axis - 1] = 1;
+  switch (axis) {
+    case 1:
+      r[1][2] = -s, r[2][1] = s;
+      break;
+    case 2:
+      r[0][2] = -s, r[2][0] = s;
+      break;
+    case 3:
+      r[0][1] = -s, r[1][0] = s;
+      break;
+  }
+  double m[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 3; ++k) sum += r[i][k] * ViewState.ViewMatrix[k][j];
+      m[i][j] = sum;
+    }
+  std::memcpy(ViewState.ViewMatrix, m, sizeof m);
+  ApplyView();
+}
+
+void LoadStandardView(int n, double matrix[3][3]) {
+  if (n < 1 || n > 9) return;  // there are nine standard views; other numbers load nothing
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) matrix[i][j] = StandardViews[n][i][j];
+}
+
+void RecallView(int kind, int n) {
+  if (kind == 0) {
+    if (n < 1 || n > 9) return;
+    LoadStandardView(n, ViewState.ViewMatrix);
+    ApplyView();
+  } else if (kind == 1) {
+    if (n > 0 && n < 10) LoadStored(SavedViews[n]);
+  } else if (kind == 2) {
+    if (n > 0 && n < 8) LoadStored(WindowViews[n]);
+  }
+}
+
+void StoreView(int kind, int n) {
+  if (kind == 1 && n > 0 && n < 10) Store(SavedViews[n]);
+  if (kind == 2 && n > 0 && n < 8) Store(WindowViews[n]);
+}
+
+void SetWholeWindowViewport() {
+  int x = GraphicsArea.PanelWidth + DrawWindow.Left;
+  GraphicsDriver.SetViewport(x, DrawWindow.Top, x + DrawWindow.Width,
+                             DrawWindow.Top + DrawWindow.Height - 1);
+}
+
+void SetWindowViewport() {
+  int x = GraphicsArea.PanelWidth + DrawWindow.Left;
+  GraphicsDriver.SetViewport(x + Border, DrawWindow.Top + Border, x + DrawWindow.Width - Border,
+                             DrawWindow.Top + DrawWindow.Height - Border);
+}
+
+void SetWindow(int n) {
+  EraseWindowLabel();
+  int w = GraphicsArea.ClientWidth - GraphicsArea.PanelWidth;
+  LayoutRect(n, w, GraphicsArea.AreaHeight, DrawWindow);
+  SetOrigins();
+  ViewState.PanStepX = DrawWindow.Width / 4;
+  ViewState.PanStepY = DrawWindow.Height / 4;
+  SetWindowViewport();
+  if (n != 1) RecallView(2, n);
+  DrawWindow.WindowNo = n;
+}
+
+void FitView(float x1, float y1, float x2, float y2) {
+  // A window narrower than the margin would divide by zero or a negative width.
+  int w = DrawWindow.Width - 7 > 0 ? DrawWindow.Width - 7 : 1;
+  int h = DrawWindow.Height - 7 > 0 ? DrawWindow.Height - 7 : 1;
+  float sx = (x2 - x1) / w;
+  float sy = (y2 - y1) / h;
+  float aspect = ViewState.Aspect;
+  if (aspect * sy < sx) sy = sx / aspect;
+  if (sy == 0) sy = 1;
+  ViewState.ScaleY = sy;
+  ViewState.ScaleX = sy * aspect;
+  ViewState.ScaleZ = ViewState.ScaleX;
+  ViewState.CentreX = (x1 + x2) / 2;
+  ViewState.CentreY = (y1 + y2) / 2;
+}
+
+// ---- Graphics area and start-up ----
+
+void ResizeGraphicsArea() {
+  GraphicsDriver.PrepareScreen();
+  MeasureGraphicsArea();
+  SetWholeWindowViewport();
+  GraphicsDriver.SetScheme(GraphicsDriver.GetScheme());
+  GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom);
+  GraphicsDriver.ClearDepth();
+  GraphicsDriver.SetColor(FrameColour);
+  int r = DrawWindow.Width - 2, b = DrawWindow.Height - 3;
+  GraphicsDriver.MoveTo(0, 0);
+  GraphicsDriver.LineTo(r, 0);
+  GraphicsDriver.LineTo(r, b);
+  GraphicsDriver.LineTo(0, b);
+  GraphicsDriver.LineTo(0, 0);
+  SetWindowViewport();
+  SidePanelHook();
+}
+
+void InitGraphicsArea() {
+  GraphicsDriver.OpenGraphics();
+  MeasureGraphicsArea();
+  ViewState.OriginZ = 0;
+  ViewState.Aspect = 1.0f;
+  ResizeGraphicsArea();
+  ViewState.CentreX = ViewState.CentreY = ViewState.CentreZ = 0;
+  ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = 1.0f;
+  WindowLabelColour = 15;
+  KeyboardLayout = 0;
+}
+
+void InitView() {
+  if (ViewInitialised) return;
+  ViewInitialised = true;
+  InitGraphicsArea();
+  for (int n = 1; n <= 9; ++n) ResetStoredView(SavedViews[n]);
+  for (int n = 1; n <= 7; ++n) ResetStoredView(WindowViews[n]);
+  LoadStandardView(4, ViewState.ViewMatrix);
+  ApplyView();
+  StoreView(2, 7);  // window 7 of the four-window layout starts in the axonometric view 4
+  SetIdentity(ViewState.ViewMatrix);
+  SetIdentity(WorkingPlane.PlaneAxes);
+  ApplyView();
+  ViewState.PanStepX = DrawWindow.Width / 4;
+  ViewState.PanStepY = DrawWindow.Height / 4;
+  WorkingPlane.PlaneOrigin = {0, 0, 0};
+  WorkingPlane.PlaneDepth = 0;
+  CursorX = CursorY = CursorZ = 0;
+  GridStep = GridStepX = GridStepY = 10;
+  CursorStep = CursorStepX = CursorStepY = CursorStepZ = 10;
+  ArrowsRotate = 1;
+  GraphicsDriver.SetScheme(GraphicsDriver.GetScheme());
+}
+
+void InitProjection() {
+  ViewInitialised = false;
+  InitViewHook = InitView;
+  SidePanelHook = NoSidePanel;
+  GraphicsArea = {1, 1, 0, 1};
+  DrawWindow = {0, 0, 1, 1, 1};
+  ViewState = ViewStateData{};
+  SetIdentity(ViewState.ViewMatrix);
+  ApplyView();
+  ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = 1.0f;
+  ViewState.Aspect = 1.0f;
+  for (auto& v : SavedViews) v = StoredView{}, ResetStoredView(v);
+  for (auto& v : WindowViews) v = StoredView{}, ResetStoredView(v);
+  WorkingPlane = WorkingPlaneState{};
+  SetIdentity(WorkingPlane.PlaneAxes);
+  CursorX = CursorY = CursorZ = 0;
+  GridStep = GridStepX = GridStepY = 10;
+  CursorStep = CursorStepX = CursorStepY = CursorStepZ = 10;
+  WindowLabelColour = 15;
+}
