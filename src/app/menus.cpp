@@ -139,7 +139,7 @@ void MainMenu(MenuKey& key) {
 }
 
 void ListInputData(std::FILE* file, std::string& title) {
-  const LayoutParametersRecord& d = DefaultLayoutInputs;
+  const LayoutInputs& d = DefaultLayoutInputs;
   int version = 1;
   ListHeader(file, version, title);
   ListInteger(file, Cp866("Тип деталей "), P.PartKind, d.PartKind);

@@ -6,8 +6,8 @@
 
 LayoutParametersRecord LayoutParameters;
 
-const LayoutParametersRecord DefaultLayoutInputs = [] {
-  LayoutParametersRecord d{};
+const LayoutInputs DefaultLayoutInputs = [] {
+  LayoutInputs d{};
   d.PartKind = 1;
   d.CountY = 3;
   d.CountX = 4;
@@ -30,79 +30,69 @@ constexpr Wide Pi = 3.141592653589793238462643383279502884L;
 
 // Area, volume and mass of a part or of the blank: the volume from the unrounded area, the
 // mass from the stored volume.
-void StoreAreaVolumeMass(Wide area, float& storedArea, float& volume, float& mass) {
-  const LayoutParametersRecord& p = LayoutParameters;
+void StoreAreaVolumeMass(const LayoutInputs& p, Wide area, float& storedArea, float& volume,
+                         float& mass) {
   storedArea = float(area);
   volume = float(area * p.Thickness / 1000);
   mass = float(Wide(p.Density) * volume);
 }
 
 // Blank area, volume and mass from the stored blank sizes (shared by both kinds).
-void CalculateBlankTotals() {
-  LayoutParametersRecord& p = LayoutParameters;
-  StoreAreaVolumeMass(Wide(p.BlankWidth) * p.BlankLength, p.BlankArea, p.BlankVolume,
+void CalculateBlankTotals(const LayoutInputs& in, LayoutResults& p) {
+  StoreAreaVolumeMass(in, Wide(p.BlankWidth) * p.BlankLength, p.BlankArea, p.BlankVolume,
                       p.BlankMass);
 }
 }  // namespace
 
-void SetDefaultLayoutInputs() {
-  LayoutParametersRecord& p = LayoutParameters;
-  const LayoutParametersRecord& d = DefaultLayoutInputs;
-  p.PartKind = d.PartKind;
-  p.CountY = d.CountY;
-  p.CountX = d.CountX;
-  p.PartLength = d.PartLength;
-  p.PartWidth = d.PartWidth;
-  p.PartDiameter = d.PartDiameter;
-  p.HoleDiameter = d.HoleDiameter;
-  p.RowShift = d.RowShift;
-  p.Thickness = d.Thickness;
-  p.Gap = d.Gap;
-  p.Margin = d.Margin;
-  p.Density = d.Density;
-  p.Scale = d.Scale;
-}
+void SetDefaultLayoutInputs() { static_cast<LayoutInputs&>(LayoutParameters) = DefaultLayoutInputs; }
 
-void InitLayout() { LayoutParameters = DefaultLayoutInputs; }
+void InitLayout() { LayoutParameters = LayoutParametersRecord{DefaultLayoutInputs, {}}; }
 
 void Recalculate() {
-  if (LayoutParameters.PartKind == 1)
-    CalculateRectangular();
-  else if (LayoutParameters.PartKind == 2)
-    CalculateRound();
+  LayoutParametersRecord& p = LayoutParameters;
+  if (p.PartKind == 1) {
+    // The round pitches are the round calculation's alone: a rectangular one keeps them.
+    const float stepX = p.StepX, stepY = p.StepY;
+    static_cast<LayoutResults&>(p) = CalculateRectangular(p);
+    p.StepX = stepX;
+    p.StepY = stepY;
+  } else if (p.PartKind == 2)
+    static_cast<LayoutResults&>(p) = CalculateRound(p);
 }
 
-void CalculateRectangular() {
-  LayoutParametersRecord& p = LayoutParameters;
+LayoutResults CalculateRectangular(const LayoutInputs& p) {
+  LayoutResults r{};  // StepX and StepY stay 0: rectangles have no pitches of their own
   // The product is taken in 64 bits so that absurd counts wrap like the 32-bit field, not UB.
-  p.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
-  StoreAreaVolumeMass(Wide(p.PartWidth) * p.PartLength, p.PartArea, p.PartVolume, p.PartMass);
-  p.BlankWidth =
+  r.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
+  StoreAreaVolumeMass(p, Wide(p.PartWidth) * p.PartLength, r.PartArea, r.PartVolume, r.PartMass);
+  r.BlankWidth =
       float((Wide(p.PartWidth) + p.Gap) * (Wide(p.CountY) - 1) + p.PartWidth + Wide(p.Margin) * 2);
-  p.BlankLength = float((Wide(p.PartLength) + p.Gap) * (Wide(p.CountX) - 1) + p.PartLength +
+  r.BlankLength = float((Wide(p.PartLength) + p.Gap) * (Wide(p.CountX) - 1) + p.PartLength +
                         Wide(p.Margin) * 2);
-  CalculateBlankTotals();
+  CalculateBlankTotals(p, r);
+  return r;
 }
 
-void CalculateRound() {
-  LayoutParametersRecord& p = LayoutParameters;
+LayoutResults CalculateRound(const LayoutInputs& p) {
+  LayoutResults r{};
   const Wide D = p.PartDiameter, d = p.HoleDiameter, s = p.RowShift;
   const Wide P = D + p.Gap;
-  p.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
-  StoreAreaVolumeMass(Pi * (D * D - d * d) / 4, p.PartArea, p.PartVolume, p.PartMass);
+  r.PartCount = int32_t(int64_t(p.CountY) * p.CountX);
+  StoreAreaVolumeMass(p, Pi * (D * D - d * d) / 4, r.PartArea, r.PartVolume, r.PartMass);
 
   // Row pitch: diagonal neighbours in shifted rows exactly P apart, rows at least P/2 apart.
-  p.StepY = float(P * P - s * s);
-  p.StepY = p.StepY > 0 ? float(std::sqrt(Wide(p.StepY))) : float(P);
-  if (p.StepY < P / 2) p.StepY = float(P / 2);
+  r.StepY = float(P * P - s * s);
+  r.StepY = r.StepY > 0 ? float(std::sqrt(Wide(r.StepY))) : float(P);
+  if (r.StepY < P / 2) r.StepY = float(P / 2);
 
   // Pitch in a row: at least P and at least twice the shift.
-  p.StepX = float(P * P - Wide(p.StepY) * p.StepY);
-  p.StepX = p.StepX > 0 ? float(2 * std::sqrt(Wide(p.StepX))) : float(P);
-  if (p.StepX < P) p.StepX = float(P);
-  if (p.StepX < 2 * s) p.StepX = float(2 * s);
+  r.StepX = float(P * P - Wide(r.StepY) * r.StepY);
+  r.StepX = r.StepX > 0 ? float(2 * std::sqrt(Wide(r.StepX))) : float(P);
+  if (r.StepX < P) r.StepX = float(P);
+  if (r.StepX < 2 * s) r.StepX = float(2 * s);
 
-  p.BlankWidth = float((Wide(p.CountY) - 1) * p.StepY + D + Wide(p.Margin) * 2);
-  p.BlankLength = float((Wide(p.CountX) - 1) * p.StepX + D + Wide(p.Margin) * 2 + s);
-  CalculateBlankTotals();
+  r.BlankWidth = float((Wide(p.CountY) - 1) * r.StepY + D + Wide(p.Margin) * 2);
+  r.BlankLength = float((Wide(p.CountX) - 1) * r.StepX + D + Wide(p.Margin) * 2 + s);
+  CalculateBlankTotals(p, r);
+  return r;
 }

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 // Lengths in millimetres, density in g/cm3, areas in mm2, volumes in cm3, masses in g.
-struct LayoutParametersRecord {
-  // Inputs.
+// What the user enters (and the input-data file holds): copied as one value by the defaults,
+// New and the reader, so that a new input cannot be missed.
+struct LayoutInputs {
   int32_t PartKind;     // 1 rectangular, 2 round; any other value computes and draws nothing
   int32_t CountY;       // parts along Y (rectangular: per column; round: rows)
   int32_t CountX;       // parts along X (rectangular: columns; round: per row)
@@ -19,8 +20,10 @@ struct LayoutParametersRecord {
   float Margin;         // between the outer parts and the blank edge
   float Density;
   float Scale;          // scale of the layout scheme's blank, parts and dimensions
+};
 
-  // Results, written only by Recalculate.
+// What the calculation gives for the inputs.
+struct LayoutResults {
   int32_t PartCount;
   float PartArea;
   float PartVolume;
@@ -34,11 +37,14 @@ struct LayoutParametersRecord {
   float BlankMass;
 };
 
+// The layout the program shows: its inputs and, written only by Recalculate, their results.
+struct LayoutParametersRecord : LayoutInputs, LayoutResults {};
+
 extern LayoutParametersRecord LayoutParameters;
 
-// The default of every input (the results are zero): the one place of the defaults, which
-// start-up, the input-data listing and the window menu's New all use.
-extern const LayoutParametersRecord DefaultLayoutInputs;
+// The default of every input: the one place of the defaults, which start-up, the input-data
+// listing and the window menu's New all use.
+extern const LayoutInputs DefaultLayoutInputs;
 
 // Every input to its default value; the results are left as they are.
 void SetDefaultLayoutInputs();
@@ -46,7 +52,9 @@ void SetDefaultLayoutInputs();
 // Inputs to their defaults and results to zero (start-up; can run again).
 void InitLayout();
 
-// The calculation for the part kind; any other kind changes nothing.
+// The results of the inputs for each part kind: pure functions of their argument.
+LayoutResults CalculateRectangular(const LayoutInputs& in);
+LayoutResults CalculateRound(const LayoutInputs& in);
+
+// The results of LayoutParameters' inputs for its part kind; any other kind changes nothing.
 void Recalculate();
-void CalculateRectangular();
-void CalculateRound();
