@@ -101,7 +101,7 @@ void SetProgramNames() {
   ArrowsRotate = 0;
 }
 
-void RunProgram() {
+void StartProgram() {
   RepaintHook = ShowSplash;
   FrameworkStart();
   FitView(-10, -10, 430, 310);
@@ -110,10 +110,20 @@ void RunProgram() {
   NativeExtension = ("." + DialogExtension).substr(0, 4);
   ResetInputData();
   Redraw();
+}
+
+void RunMainMenu() {
   MenuKey key;
   do {
     key = KeyComplete;
     MainMenu(key);
   } while (key != KeyEsc && key != KeyLeave);
-  Shutdown();
+}
+
+void StopProgram() { Shutdown(); }
+
+void RunProgram() {
+  StartProgram();
+  RunMainMenu();
+  StopProgram();
 }

@@ -15,6 +15,7 @@
 #include "formats/ugf.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/files.h"
 #include "print/print.h"
 #include "draw/projection.h"
 #include "ui/redraw.h"
@@ -76,18 +77,19 @@ bool WriteNativeFile(const std::string& systemPath, const std::string& display,
   return false;
 }
 
-void ReadNativeFile(const std::string& systemPath, const std::string& display,
+bool ReadNativeFile(const std::string& systemPath, const std::string& display,
                     const std::string& name, std::string& comment) {
   ShowMessage(0, display);
   std::FILE* file = OpenInputFile(systemPath);
   if (!file) {
     ReportFileError("Не удалось открыть файл ", display);
-    return;
+    return false;
   }
   const bool read = NativeReadHook(file, comment, display);
   std::fclose(file);
   if (read) AfterLoadHook(name);
   Redraw();
+  return read;
 }
 
 bool AnsweredYes(MenuKey key) { return key == 'Y' || key == 'y'; }
@@ -160,6 +162,24 @@ const ExportFormat ExportFormats[] = {
     {"Вывод в файл .PLT:", ".PLT", &ExportPlt},
 };
 
+const ExportFormat* FindExportFormat(const std::string& extension) {
+  for (const ExportFormat& format : ExportFormats)
+    if (extension == format.extension) return &format;
+  return nullptr;
+}
+
+ExportResult WriteExport(const ExportFormat& format, const std::string& systemPath) {
+  OutputFile f;
+  if (!CreateOutputFile(systemPath, f)) return ExportResult::CannotCreate;
+  std::string extra;
+  const bool written = format.operation ? (*format.operation)(f, extra) : WriteDxf(f, extra);
+  if (!written) {
+    AbandonOutputFile(f);
+    return ExportResult::NotAvailable;
+  }
+  return FinishOutputFile(f) ? ExportResult::Written : ExportResult::CannotWrite;
+}
+
 // One export: name, overwrite question, the file written beside its name and renamed over it
 // only when complete, the end message and a full redraw.
 void Export(const ExportFormat& format) {
@@ -174,19 +194,12 @@ void Export(const ExportFormat& format) {
     AskOverwrite(path, answer);
     if (!AnsweredYes(answer)) return;
   }
-  OutputFile f;
-  if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(path);
-    return;
+  switch (WriteExport(format, systemPath)) {
+    case ExportResult::CannotCreate: ReportCreateError(path); return;
+    case ExportResult::NotAvailable: return;
+    case ExportResult::CannotWrite: ReportWriteError(path); break;
+    case ExportResult::Written: OutputDone(); break;
   }
-  std::string extra;
-  const bool written = format.operation ? (*format.operation)(f, extra) : WriteDxf(f, extra);
-  if (!written) {
-    AbandonOutputFile(f);
-    return;
-  }
-  if (FinishOutputFile(f)) OutputDone();
-  else ReportWriteError(path);
   Redraw();
 }
 
@@ -229,6 +242,17 @@ void SaveDrawingFromWindow(const std::string& path) {
 void OpenDrawingFromWindow(const std::string& path) {
   const std::string systemPath = path + SystemFileName(NativeExtension);
   ReadNativeFile(systemPath, Cp866(systemPath), Cp866(path), FileComment);
+}
+
+bool OpenDrawingFile(const std::string& systemPath) {
+  std::string dir, name, ext;
+  SplitFileName(systemPath, dir, name, ext);
+  return ReadNativeFile(systemPath, Cp866(systemPath), Cp866(dir + name), FileComment);
+}
+
+ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath) {
+  const ExportFormat* format = FindExportFormat(extension);
+  return format ? WriteExport(*format, systemPath) : ExportResult::NotAvailable;
 }
 
 void OutputMenu(MenuKey& key) {

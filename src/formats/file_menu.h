@@ -46,6 +46,15 @@ void ReadDrawingFile(const std::string& name, std::string& comment);
 // (UTF-8, as the file system names it).
 void SaveDrawingFromWindow(const std::string& path);
 void OpenDrawingFromWindow(const std::string& path);
+// The window's Open without its dialog, for a file system path as it stands (the command
+// line's file). True when the file was read.
+bool OpenDrawingFile(const std::string& systemPath);
+
+// The writing half of an export of the output menu, without its questions about the name:
+// extension is the menu's (".UGF", ".GEO", ".DXF", ".SGA", ".TRE", ".PLT"), systemPath the
+// file to write, which appears only when complete. Nothing is shown but what the writer asks.
+enum class ExportResult { Written, NotAvailable, CannotCreate, CannotWrite };
+ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath);
 
 // Defaults of the hooks that stand for what this program does not carry.
 bool ExportNotInThisVersion(OutputFile& file, std::string& extra);

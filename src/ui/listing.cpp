@@ -185,6 +185,8 @@ bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileN
   return ok;
 }
 
+int FailedInputLine() { return FailedLine; }
+
 void ListHeader(std::FILE* file, int& version, std::string& title) {
   std::string line;
   switch (ListingMode) {

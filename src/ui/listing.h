@@ -20,6 +20,8 @@ void WriteInputData(std::FILE* file, std::string& title);
 // values they had before, message line 0 names the file and the line, and a key is awaited.
 // fileName is only for that message. Returns whether the file was read.
 bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileName = "");
+// The line at which the last read failed (counted from 1); 0 when it was read.
+int FailedInputLine();
 
 // Listing operations, called by the application's list in its fixed order.
 void ListHeader(std::FILE* file, int& version, std::string& title);

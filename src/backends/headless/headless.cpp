@@ -88,7 +88,8 @@ void FeedUntilKey() {
       return;
     }
   }
-  EndRun();
+  if (Options.enterWhenDone) PushKeyByte('\r');
+  else EndRun();
 }
 
 void Pump() {
@@ -118,7 +119,10 @@ void CreateWindowNoOp() {}
 
 // The next script item answers a question: y, Y or Enter is Yes.
 bool AskYesNo(const std::string&, const std::string&) {
-  if (NextItem >= Options.script.size()) EndRun();
+  if (NextItem >= Options.script.size()) {
+    if (Options.enterWhenDone) return true;
+    EndRun();
+  }
   const ScriptItem& item = Options.script[NextItem++];
   return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r";
 }
@@ -127,7 +131,10 @@ bool AskYesNo(const std::string&, const std::string&) {
 bool ReadTypedPath(std::string& typed) {
   typed.clear();
   while (true) {
-    if (NextItem >= Options.script.size()) EndRun();
+    if (NextItem >= Options.script.size()) {
+      if (Options.enterWhenDone) return false;  // no name to type: the dialog is cancelled
+      EndRun();
+    }
     const ScriptItem& item = Options.script[NextItem++];
     if (item.bytes == "\r") return true;
     if (item.bytes == "\x1b") return false;
