@@ -113,9 +113,12 @@ void SaveCommand() {
 }
 
 void OpenManual(const std::string& fileName) {
+  // Beside a build: docs/ of the program's folder; installed: share/doc/raskroy of its prefix.
   const std::string dir = ProgramDirectory();
   const std::string installed = dir + "docs/" + fileName;
-  for (const std::string& path : {installed, dir + fileName})
+  const std::string shared =
+      std::filesystem::path(dir + "../share/doc/raskroy/" + fileName).lexically_normal();
+  for (const std::string& path : {installed, shared, dir + fileName})
     if (Readable(path)) {
       WindowBackend.OpenUri(FileUri(path));  // the browser runs on its own
       return;

@@ -26,7 +26,8 @@ bool FileDialog(std::string& path, const std::string& ext, bool forOpen);
 void NewCommand();
 void OpenCommand();
 void SaveCommand();
-// Opens fileName of the program's directory (its docs/ folder first) in the user's browser;
+// Opens fileName of the program's directory (its docs/ folder first, then the installed
+// manual in ../share/doc/raskroy/) in the user's browser;
 // shows the "not found" page when there is no such file.
 void OpenManual(const std::string& fileName);
 
