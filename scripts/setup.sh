@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what raskroy needs on Debian 12 and builds it into build/.
-#   scripts/setup.sh          build dependencies only
-#   scripts/setup.sh --tests  also what the tests use (Xvfb, readers of the written files, CUPS)
+#   scripts/setup.sh          build dependencies only, and builds everything
+#   scripts/setup.sh --tests  also what the tests use (Xvfb, readers of the written files, CUPS,
+#                             validators of the installed files, lintian, Chromium)
+#   scripts/setup.sh --program  build dependencies only, and builds only the program
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +11,9 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtk-3-dev libcairo2-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev)
 TEST_PACKAGES=(locales xvfb xdotool x11-xkb-utils openbox imagemagick poppler-utils
-  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf)
+  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
+  man-db lintian file dpkg-dev chromium)
 
 packages=("${BUILD_PACKAGES[@]}")
 if [[ "${1:-}" == "--tests" ]]; then packages+=("${TEST_PACKAGES[@]}"); fi
@@ -34,4 +38,8 @@ if [[ "${1:-}" == "--tests" ]] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.ut
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+if [[ "${1:-}" == "--program" ]]; then
+  cmake --build build --target raskroy
+else
+  cmake --build build
+fi
