@@ -62,6 +62,12 @@ void ResetInputsHook() {
 // A loaded file changes the inputs: the results follow before the picture is redrawn.
 void RecalculateAfterLoad(const std::string&) { Recalculate(); }
 
+// The window's "Печать…" runs the file menu's print entry.
+void PrintFromWindow() {
+  MenuKey key = KeyComplete;
+  PrintHook(key);
+}
+
 void RegisterApplicationHooks() {
   WID_RIS = DrawLayoutScheme;
   InputListingHook = ListInputData;
@@ -73,6 +79,7 @@ void RegisterApplicationHooks() {
   NewDrawingHook = ResetInputsHook;
   OpenDrawingHook = OpenDrawingFromWindow;
   SaveDrawingHook = SaveDrawingFromWindow;
+  PrintDrawingHook = PrintFromWindow;
   AfterLoadHook = RecalculateAfterLoad;
 }
 

@@ -55,6 +55,13 @@ void (*WorkingWithProgramHook)() = HelpHookDefault;
 void (*QuickGuideHook)() = HelpHookDefault;
 void (*UserManualHook)() = HelpHookDefault;
 
+static bool DefaultPrinterChoice(PrintChoice&) { return true; }
+static void NoPrintChoice(const PrintChoice&) {}
+bool (*PrintSetupHook)(PrintChoice&) = DefaultPrinterChoice;
+void (*BeginPrintChoiceHook)(const PrintChoice&) = NoPrintChoice;
+void (*EndPrintChoiceHook)(const PrintChoice&) = NoPrintChoice;
+void (*PrintDrawingHook)() = NoOp;
+
 std::string DialogExtension;
 std::string ManualFileName;
 std::string WindowTitle;
@@ -71,6 +78,9 @@ void InitWindowLayer() {
   SaveDrawingHook = NoPath;
   AboutProgramHook = AboutSystemHook = WorkingWithProgramHook = QuickGuideHook =
       UserManualHook = HelpHookDefault;
+  PrintSetupHook = DefaultPrinterChoice;
+  BeginPrintChoiceHook = EndPrintChoiceHook = NoPrintChoice;
+  PrintDrawingHook = NoOp;
   DialogExtension.clear();
   ManualFileName.clear();
   WindowTitle = "САПР \"Зарница\"";

@@ -67,6 +67,25 @@ extern void (*AboutSystemHook)();
 extern void (*WorkingWithProgramHook)();
 extern void (*QuickGuideHook)();
 extern void (*UserManualHook)();
+
+// The printer and paper chosen in the window's print dialog, for the prints that follow it.
+struct PrintChoice {
+  std::string printer;  // the print system's name of the printer; empty: the default printer
+  std::string file;     // not empty: every sheet becomes a page of this PDF file instead
+  double widthMm = 0, lengthMm = 0;  // the paper; 0: the printer's default (A4 for a file)
+  int copies = 1;
+  bool preview = false;  // the file is a preview: shown in the viewer once written
+};
+// The window's print dialog: true with the choice made, false when cancelled. Default, for a
+// backend without a dialog: the default printer, without a question.
+extern bool (*PrintSetupHook)(PrintChoice& choice);
+// The printer backend: the prints that follow go to the choice; the end of them completes
+// the file (and shows a preview) and returns to the default printer. Defaults do nothing.
+extern void (*BeginPrintChoiceHook)(const PrintChoice& choice);
+extern void (*EndPrintChoiceHook)(const PrintChoice& choice);
+// The program's own print of the picture: scale, shifts and sheets on the menu line, then
+// the sheets. Default: nothing.
+extern void (*PrintDrawingHook)();
 void RepaintNothing();
 
 // A paint request that needs the picture; the pump turns it into one RepaintHook call.

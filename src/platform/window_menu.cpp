@@ -17,7 +17,7 @@
 const std::vector<WindowMenuPopup>& WindowMenuBar() {
   static const std::vector<WindowMenuPopup> bar = {
       {"&Файл",
-       {{101, "&New..."}, {102, "&Open..."}, {103, "&Save..."}, {0, ""}, {104, "E&xit"}}},
+       {{101, "&New..."}, {102, "&Open..."}, {103, "&Save..."}, {105, "&Печать…"}, {0, ""}, {104, "E&xit"}}},
       {"&Руководство пользователя",
        {{302, "Об этой программе"},
         {303, "О САПР \"Зарница\""},
@@ -73,6 +73,7 @@ void WindowCommand(int command) {
     case 102: OpenCommand(); break;
     case 103: SaveCommand(); break;
     case 104: WindowBackend.PostClose(); break;
+    case 105: PrintCommand(); break;
     case 301: HelpCommand(WorkingWithProgramHook); break;
     case 302: HelpCommand(AboutProgramHook); break;
     case 303: HelpCommand(AboutSystemHook); break;
@@ -110,6 +111,17 @@ void SaveCommand() {
   std::string path;
   if (!FileDialog(path, DialogExtension, false)) return;
   SaveDrawingHook(WithoutExtension(path));
+}
+
+void PrintCommand() {
+  PrintChoice choice;
+  if (!PrintSetupHook(choice)) return;
+  BeginPrintChoiceHook(choice);
+  PrintDrawingHook();
+  EndPrintChoiceHook(choice);
+  // The print's dialog used the menu rows and the picture was redrawn for every sheet.
+  RequestRepaint();
+  RunPendingRepaint();
 }
 
 void OpenManual(const std::string& fileName) {

@@ -26,6 +26,9 @@ bool FileDialog(std::string& path, const std::string& ext, bool forOpen);
 void NewCommand();
 void OpenCommand();
 void SaveCommand();
+// "Печать…": the window's print dialog, then the program's own print on the chosen printer
+// and paper; afterwards prints go to the default printer again.
+void PrintCommand();
 // Opens fileName of the program's directory (its docs/ folder first, then the installed
 // manual in ../share/doc/raskroy/) in the user's browser;
 // shows the "not found" page when there is no such file.

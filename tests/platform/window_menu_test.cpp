@@ -177,8 +177,29 @@ TEST_F(WindowMenuTest, HelpCommandsRunTheirHookThenRepaint) {
     EXPECT_EQ(Log, (std::vector<std::string>{c.name, "repaint"})) << c.command;
   }
   Log.clear();
-  for (int unknown : {0, 1, 100, 105, 201, 300, 306, 1000}) WindowCommand(unknown);
+  for (int unknown : {0, 1, 100, 106, 201, 300, 306, 1000}) WindowCommand(unknown);
   EXPECT_TRUE(Log.empty());
+}
+
+// "Печать…": the print dialog first; cancelled, nothing else happens; otherwise the prints go
+// to the choice, the program's own print runs, the choice ends and the window is repainted.
+TEST_F(WindowMenuTest, PrintRunsTheProgramsPrintBetweenTheChoiceAndItsEnd) {
+  static bool answer = false;
+  PrintSetupHook = [](PrintChoice& c) {
+    Log.push_back("dialog");
+    c.file = "out.pdf";
+    return answer;
+  };
+  BeginPrintChoiceHook = [](const PrintChoice& c) { Log.push_back("begin " + c.file); };
+  EndPrintChoiceHook = [](const PrintChoice& c) { Log.push_back("end " + c.file); };
+  PrintDrawingHook = [] { Log.push_back("print"); };
+  WindowCommand(105);
+  EXPECT_EQ(Log, (std::vector<std::string>{"dialog"}));
+  Log.clear();
+  answer = true;
+  WindowCommand(105);
+  EXPECT_EQ(Log, (std::vector<std::string>{"dialog", "begin out.pdf", "print", "end out.pdf",
+                                           "repaint"}));
 }
 
 TEST_F(WindowMenuTest, AHelpCommandDuringARepaintRepaintsOnceThatRepaintHasEnded) {

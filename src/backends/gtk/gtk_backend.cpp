@@ -3,6 +3,7 @@
 #include "backends/gtk/gtk_backend.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -16,6 +17,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -466,6 +469,88 @@ bool OpenUri(const std::string& uri) {
 
 void PostClose() { PostCloseRequest(); }
 
+// --- the print dialog ----------------------------------------------------------------------
+
+// The dialog's settings and paper, kept from one print to the next and across runs in
+// $XDG_CONFIG_HOME/raskroy/print-settings.ini (GTK's key file of print settings).
+GtkPrintSettings* PrintSettings = nullptr;
+GtkPageSetup* PageSetup = nullptr;
+
+std::string PrintSettingsFile() {
+  return std::string(g_get_user_config_dir()) + "/raskroy/print-settings.ini";
+}
+
+void LoadPrintSettings() {
+  if (PrintSettings) return;
+  PrintSettings = gtk_print_settings_new_from_file(PrintSettingsFile().c_str(), nullptr);
+  if (!PrintSettings) PrintSettings = gtk_print_settings_new();
+}
+
+void SavePrintSettings() {
+  const std::string file = PrintSettingsFile();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  gtk_print_settings_to_file(PrintSettings, file.c_str(), nullptr);
+}
+
+// The file of GTK's "Print to File" printer (a file: URI in the settings), empty for none.
+std::string OutputFile(GtkPrinter* printer, GtkPrintSettings* settings) {
+  const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+  if (!gtk_printer_is_virtual(printer) || !uri) return {};
+  gchar* file = g_filename_from_uri(uri, nullptr, nullptr);
+  std::string path = file ? file : "";
+  g_free(file);
+  return path;
+}
+
+// A new file for a preview in the temporary folder.
+std::string PreviewFile() {
+  gchar* name = nullptr;
+  const int fd = g_file_open_tmp("raskroy-preview-XXXXXX.pdf", &name, nullptr);
+  if (fd < 0) return {};
+  close(fd);
+  std::string path = name;
+  g_free(name);
+  return path;
+}
+
+// GTK's print dialog: printer, paper, copies, preview and print to a PDF file. The drawing is
+// made by the program's own print afterwards, so the dialog offers only what that print can
+// do with the chosen printer: copies and PDF files.
+bool PrintSetup(PrintChoice& choice) {
+  LoadPrintSettings();
+  GtkWidget* d = gtk_print_unix_dialog_new("Печать", MainWindow ? GTK_WINDOW(MainWindow) : nullptr);
+  GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(d);
+  gtk_print_unix_dialog_set_settings(dialog, PrintSettings);
+  if (PageSetup) gtk_print_unix_dialog_set_page_setup(dialog, PageSetup);
+  gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
+  gtk_print_unix_dialog_set_manual_capabilities(
+      dialog, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_PREVIEW |
+                                   GTK_PRINT_CAPABILITY_GENERATE_PDF));
+  const int response = gtk_dialog_run(GTK_DIALOG(d));
+  GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+  const bool chosen = (response == GTK_RESPONSE_OK || response == GTK_RESPONSE_APPLY) && printer;
+  if (chosen) {
+    g_object_unref(PrintSettings);
+    PrintSettings = gtk_print_unix_dialog_get_settings(dialog);
+    if (PageSetup) g_object_unref(PageSetup);
+    PageSetup = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(dialog));
+    SavePrintSettings();
+    GtkPaperSize* paper = gtk_page_setup_get_paper_size(PageSetup);
+    choice = PrintChoice{};
+    choice.widthMm = gtk_paper_size_get_width(paper, GTK_UNIT_MM);
+    choice.lengthMm = gtk_paper_size_get_height(paper, GTK_UNIT_MM);
+    choice.copies = std::max(1, gtk_print_settings_get_n_copies(PrintSettings));
+    choice.preview = response == GTK_RESPONSE_APPLY;
+    if (choice.preview) choice.file = PreviewFile();
+    else choice.file = OutputFile(printer, PrintSettings);
+    if (choice.file.empty() && !choice.preview) choice.printer = gtk_printer_get_name(printer);
+  }
+  gtk_widget_destroy(d);
+  BackToMainWindow();
+  return chosen && (!choice.preview || !choice.file.empty());
+}
+
 // Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
 void UseMemorySettingsWithoutSession() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("GSETTINGS_BACKEND")) return;
@@ -489,5 +574,6 @@ bool UseGtkBackend(int argc, char** argv) {
                    Height,         Destroy,        GetScreenMouse, SetScreenMouse,
                    ClientOrigin,   PointerVisible, AskYesNo,       ChooseFile, OpenUri,
                    PostClose};
+  PrintSetupHook = PrintSetup;
   return true;
 }

@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "backends/printers/pdf_page.h"
+#include "platform/window.h"
+#include "platform/window_menu.h"
 #include "print/printer.h"
 
 namespace {
@@ -27,6 +30,10 @@ struct CupsTarget {
 };
 
 CupsTarget Open;  // the printer of the page being drawn
+// The printer, paper and copies of the window's print dialog; empty name: the default one.
+std::string ChosenPrinter;
+double ChosenWidthMm = 0, ChosenLengthMm = 0;
+int ChosenCopies = 1;
 
 void Close(CupsTarget& t) {
   if (t.Info) cupsFreeDestInfo(t.Info);
@@ -72,12 +79,17 @@ void ReadMedia(CupsTarget& t) {
   cups_size_t size;
   std::memset(&size, 0, sizeof size);
   const char* name = cupsGetOption("media", t.Dest->num_options, t.Dest->options);
-  if (!name) {
+  bool found = ChosenWidthMm > 0 && ChosenLengthMm > 0 &&
+               cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, t.Dest, t.Info,
+                                      int(std::lround(ChosenWidthMm * 100)),
+                                      int(std::lround(ChosenLengthMm * 100)),
+                                      CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  if (!found && !name) {
     ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, "media");
     if (a) name = ippGetString(a, 0, nullptr);
   }
-  bool found = name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
-                                              CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  found = found || (name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
+                                              CUPS_MEDIA_FLAGS_DEFAULT, &size));
   if (!found)
     found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, CUPS_MEDIA_FLAGS_DEFAULT,
                                     &size);
@@ -99,7 +111,8 @@ void ReadMedia(CupsTarget& t) {
 
 bool OpenDefault(CupsTarget& t) {
   Close(t);
-  t.Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  t.Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT,
+                            ChosenPrinter.empty() ? nullptr : ChosenPrinter.c_str(), nullptr);
   if (!t.Dest) return false;
   t.Info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, t.Dest);
   if (!t.Info) {
@@ -141,6 +154,8 @@ void Submit(const std::string& title, const std::string& pdf) {
   int count = 0;
   if (!Open.MediaName.empty())
     count = cupsAddOption("media", Open.MediaName.c_str(), count, &options);
+  if (ChosenCopies > 1)
+    count = cupsAddOption("copies", std::to_string(ChosenCopies).c_str(), count, &options);
   int job = 0;
   if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, Open.Dest, Open.Info, &job, title.c_str(), count,
                         options) == IPP_STATUS_OK &&
@@ -172,10 +187,45 @@ void UseCupsPrinter() {
                     PdfPageLineTo, CupsEndPage};
 }
 
-void InstallPrinterBackend() {
+void UseChosenCupsPrinter(const std::string& name, double widthMm, double lengthMm,
+                          int copies) {
+  UseCupsPrinter();
+  ChosenPrinter = name;
+  ChosenWidthMm = widthMm;
+  ChosenLengthMm = lengthMm;
+  ChosenCopies = copies;
+}
+
+namespace {
+void InstallDefaultPrinter() {
+  ChosenPrinter.clear();
+  ChosenWidthMm = ChosenLengthMm = 0;
+  ChosenCopies = 1;
   const char* dir = std::getenv(PrintToDirVariable);
   if (dir && *dir)
     UsePdfFolderPrinter(dir);
   else
     UseCupsPrinter();
+}
+
+void BeginChoice(const PrintChoice& choice) {
+  if (!choice.file.empty())
+    UsePdfFilePrinter(choice.file, choice.widthMm, choice.lengthMm);
+  else if (!choice.printer.empty())
+    UseChosenCupsPrinter(choice.printer, choice.widthMm, choice.lengthMm, choice.copies);
+}
+
+void EndChoice(const PrintChoice& choice) {
+  if (!choice.file.empty()) {
+    const bool written = EndPdfFilePrinter();
+    if (choice.preview && written) WindowBackend.OpenUri(FileUri(choice.file));
+  }
+  InstallDefaultPrinter();
+}
+}  // namespace
+
+void InstallPrinterBackend() {
+  InstallDefaultPrinter();
+  BeginPrintChoiceHook = BeginChoice;
+  EndPrintChoiceHook = EndChoice;
 }

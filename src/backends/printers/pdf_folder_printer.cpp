@@ -1,4 +1,5 @@
-// The PDF-folder printer: every sheet becomes a numbered one-page PDF file in a folder.
+// The PDF-folder printer: every sheet becomes a numbered one-page PDF file in a folder; and
+// the PDF-file printer: every sheet a page of one file.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +16,12 @@ const PdfMedia FolderMedia{210, 297, 0, 0};
 
 std::string Folder;
 std::string Title;
+PdfMedia Media = FolderMedia;  // the folder's A4, or the paper of the PDF file
 
 bool FolderQuery(PrinterCaps& caps) {
   caps.DpiX = caps.DpiY = static_cast<float>(FolderDpi);
-  caps.PageDotsX = static_cast<float>(std::floor(FolderMedia.WidthMm / 25.4 * FolderDpi));
-  caps.PageDotsY = static_cast<float>(std::floor(FolderMedia.LengthMm / 25.4 * FolderDpi));
+  caps.PageDotsX = static_cast<float>(std::floor(Media.WidthMm / 25.4 * FolderDpi));
+  caps.PageDotsY = static_cast<float>(std::floor(Media.LengthMm / 25.4 * FolderDpi));
   return true;
 }
 
@@ -27,9 +29,11 @@ bool FolderBeginPage(const std::string& title, PrinterCaps& caps) {
   if (PdfPageOpen()) PdfPageEnd();
   FolderQuery(caps);
   Title = title;
-  PdfPageBegin(FolderMedia, FolderDpi, FolderDpi);
+  PdfPageBegin(Media, FolderDpi, FolderDpi);
   return true;
 }
+
+void FilePageEnd() { PdfPageEnd(); }
 
 // The first free name title-NNN.pdf, so that earlier prints are never overwritten.
 std::filesystem::path NextFile() {
@@ -59,6 +63,18 @@ void FolderEndPage() {
 void UsePdfFolderPrinter(const std::string& folder) {
   if (PdfPageOpen()) PdfPageEnd();
   Folder = folder;
+  Media = FolderMedia;
   PrinterBackend = {"pdf-folder", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
                     PdfPageLineTo, FolderEndPage};
 }
+
+void UsePdfFilePrinter(const std::string& path, double widthMm, double lengthMm) {
+  if (PdfPageOpen()) PdfPageEnd();
+  Media = FolderMedia;
+  if (widthMm > 0 && lengthMm > 0) Media.WidthMm = widthMm, Media.LengthMm = lengthMm;
+  PdfDocumentBegin(path);
+  PrinterBackend = {"pdf-file", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
+                    PdfPageLineTo, FilePageEnd};
+}
+
+bool EndPdfFilePrinter() { return PdfDocumentEnd(); }
