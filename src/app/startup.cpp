@@ -1,6 +1,8 @@
 // Start-up sequence, main loop and shutdown.
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include "layout/layout.h"
 #include "app/menus.h"
 #include "app/scheme.h"
@@ -62,10 +64,16 @@ void ResetInputsHook() {
 // A loaded file changes the inputs: the results follow before the picture is redrawn.
 void RecalculateAfterLoad(const std::string&) { Recalculate(); }
 
-// The window's "Печать…" runs the file menu's print entry.
+// The window's "Печать…" runs the file menu's print entry inside the key wait of whatever
+// menu is open; that menu gets its items back for the repaint and its next key.
 void PrintFromWindow() {
+  MenuItem items[MenuItemSlots];
+  std::copy(MenuItems, MenuItems + MenuItemSlots, items);
+  const int count = MenuItemCount;
   MenuKey key = KeyComplete;
   PrintHook(key);
+  std::copy(items, items + MenuItemSlots, MenuItems);
+  MenuItemCount = count;
 }
 
 void RegisterApplicationHooks() {

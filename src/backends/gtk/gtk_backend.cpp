@@ -472,7 +472,8 @@ void PostClose() { PostCloseRequest(); }
 // --- the print dialog ----------------------------------------------------------------------
 
 // The dialog's settings and paper, kept from one print to the next and across runs in
-// $XDG_CONFIG_HOME/raskroy/print-settings.ini (GTK's key file of print settings).
+// $XDG_CONFIG_HOME/raskroy/print-settings.ini (a key file with GTK's groups "Print Settings"
+// and "Page Setup").
 GtkPrintSettings* PrintSettings = nullptr;
 GtkPageSetup* PageSetup = nullptr;
 
@@ -482,15 +483,24 @@ std::string PrintSettingsFile() {
 
 void LoadPrintSettings() {
   if (PrintSettings) return;
-  PrintSettings = gtk_print_settings_new_from_file(PrintSettingsFile().c_str(), nullptr);
+  GKeyFile* file = g_key_file_new();
+  if (g_key_file_load_from_file(file, PrintSettingsFile().c_str(), G_KEY_FILE_NONE, nullptr)) {
+    PrintSettings = gtk_print_settings_new_from_key_file(file, nullptr, nullptr);
+    PageSetup = gtk_page_setup_new_from_key_file(file, nullptr, nullptr);
+  }
+  g_key_file_free(file);
   if (!PrintSettings) PrintSettings = gtk_print_settings_new();
 }
 
 void SavePrintSettings() {
-  const std::string file = PrintSettingsFile();
+  const std::string name = PrintSettingsFile();
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  gtk_print_settings_to_file(PrintSettings, file.c_str(), nullptr);
+  std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ec);
+  GKeyFile* file = g_key_file_new();
+  gtk_print_settings_to_key_file(PrintSettings, file, nullptr);
+  gtk_page_setup_to_key_file(PageSetup, file, nullptr);
+  g_key_file_save_to_file(file, name.c_str(), nullptr);
+  g_key_file_free(file);
 }
 
 // The file of GTK's "Print to File" printer (a file: URI in the settings), empty for none.
