@@ -11,16 +11,15 @@
 #include <cstring>
 
 #include "formats/file_menu.h"
-#include "main/version.h"
 #include "platform/window.h"
 #include "ui/listing.h"
 
 const std::vector<ExportFormatRow> ExportFormatTable = {
-    {"ugf", "plot file, as File > Printer/Export > 4 .UGF", ".UGF", nullptr},
-    {"plt", "HPGL plotter file, as the menu's .PLT", ".PLT", nullptr},
-    {"dxf", "DXF drawing, as the menu's .DXF", ".DXF", nullptr},
-    {"geo", "X,Y,Z coordinates, as the menu's .GEO", ".GEO", nullptr},
-    {"tre", "triangles, as the menu's .TRE", ".TRE", nullptr},
+    {"ugf", "the plot file .UGF", ".UGF", nullptr},
+    {"plt", "the HPGL plotter file .PLT", ".PLT", nullptr},
+    {"dxf", "the DXF drawing .DXF", ".DXF", nullptr},
+    {"geo", "the X,Y,Z coordinates .GEO", ".GEO", nullptr},
+    {"tre", "the triangles .TRE", ".TRE", nullptr},
     {"cut-dxf", "production DXF of the cutting layout", nullptr, nullptr},
     {"svg", "production drawing of the cutting layout as SVG", nullptr, nullptr},
     {"pdf", "production drawing of the cutting layout as PDF", nullptr, nullptr},
