@@ -4,7 +4,8 @@
 # print settings), then the program's own scale-and-sheets dialog on the menu line. The PDF
 # file's pages are the sheets of the program's own PDF-folder print of the same keys, page
 # for page; the dialog cancelled prints nothing; the file menu's print afterwards goes to the
-# default printer again (here the PDF folder).
+# default printer again (here the PDF folder); the dialog's Preview shows the same pages in
+# the desktop's PDF viewer (a recording stand-in).
 source "$(dirname "$0")/window_common.sh" "$@"
 for tool in pdfinfo pdftoppm; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)"; exit 1; }
@@ -30,8 +31,25 @@ MarginRight=0
 Orientation=portrait
 INI
 
+# A PDF viewer that records what it was asked to show, as the default for PDF files.
+mkdir -p "$WORK/xdg-data/applications"
+cat >"$WORK/record-uri" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >>"$WORK/shown"
+EOF
+chmod +x "$WORK/record-uri"
+cat >"$WORK/xdg-data/applications/recording-viewer.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Recording viewer
+Exec="$WORK/record-uri" %f
+MimeType=application/pdf;
+EOF
+printf '[Default Applications]\napplication/pdf=recording-viewer.desktop\n' >"$config/mimeapps.list"
+export XDG_DATA_DIRS=${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
+
 start_display
-PROGRAM_ENV="XDG_CONFIG_HOME=$config RASKROY_PRINT_TO_DIR=$WORK/folder GTK_USE_PORTAL=0"
+PROGRAM_ENV="XDG_DATA_HOME=$WORK/xdg-data XDG_CONFIG_HOME=$config RASKROY_PRINT_TO_DIR=$WORK/folder GTK_USE_PORTAL=0"
 start_program "$WORK/prog"
 
 menu_command 1 4
@@ -82,5 +100,19 @@ cp "$WORK/printed.pdf" "$WORK/printed.first.pdf"
 keys_paced 1 5 1 9 Return Return
 check "the file menu prints to the default printer" "wait_for 20 test -e '$WORK/folder/PrnDoc-004.pdf'"
 check "the PDF file of the dialog is left as it was" "cmp -s '$WORK/printed.pdf' '$WORK/printed.first.pdf'"
+
+# Preview: the same print into a file of its own, shown in the viewer.
+menu_command 1 4
+wait_dialog 'Печать' 20
+sleep 1
+keys alt+v
+check "Preview closes the dialog" "wait_dialog_gone 'Печать'"
+after_dialog
+keys_paced 9 Return Return
+check "the preview is shown in the PDF viewer" "wait_for 20 test -s '$WORK/shown'"
+preview=$(head -1 "$WORK/shown" 2>/dev/null | sed 's|^file://||')
+check "the preview has the pages of the print" "[ -n '$preview' ] && same_pages '$preview' '$WORK/reference'"
+check "the PDF file of the dialog is still as it was" "cmp -s '$WORK/printed.pdf' '$WORK/printed.first.pdf'"
+rm -f "$preview"
 check "the program still runs" "program_running"
 finish
