@@ -2,7 +2,7 @@
 #include "app/scheme.h"
 
 #include "layout/layout.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/construction.h"
 #include "model/dimensions.h"

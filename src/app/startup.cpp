@@ -5,15 +5,18 @@
 #include "app/menus.h"
 #include "app/scheme.h"
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
+#include "ui/key_commands.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "ui/splash.h"
 #include "formats/file_menu.h"
+#include "formats/ugf.h"
 #include "ui/help.h"
+#include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
@@ -29,16 +32,16 @@
 #include "ui/view_control.h"
 
 void InitFramework() {
-  InitWindowLayer();
+  InitWindowLayer(), InitWindowMenu();
   InitFramebuffer();
   InitGraphicsDriver();
-  InitBilingual(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout();
+  InitBilingual(), InitTextMetrics(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout();
   InitProjection(), InitRaster();
   InitStrokeFont();
-  InitDrawingModel(), InitRedraw();
+  InitDrawingModel(), InitPenPath(), InitRedraw();
   InitPrint();
-  InitListing(), InitEdit(), InitMenu(), InitViewControl();
-  InitFileMenu();
+  InitListing(), InitEdit(), InitKeyCommands(), InitMenu(), InitViewControl();
+  InitUgf(), InitFileMenu();
   InitHelp();
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/plane_geometry.h"
 #include "base/number_text.h"
 #include "model/store.h"

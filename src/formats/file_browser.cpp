@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "formats/dxf.h"
 #include "formats/file_browser.h"
 #include "formats/geo_tre.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "formats/file_browser.h"
 #include "base/number_text.h"
 #include "model/store.h"

@@ -3,10 +3,11 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/number_text.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 
 float PlotScale = 1.0f;

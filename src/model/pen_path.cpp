@@ -3,18 +3,15 @@
 
 #include <cmath>
 
-#include "ui/colour_chooser.h"
-#include "ui/console_text.h"
-#include "ui/edit.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "base/plane_geometry.h"
-#include "formats/ugf.h"
 #include "model/store.h"
 #include "model/traversal.h"
 #include "draw/projection.h"
 #include "draw/stroke_font.h"
 
-void (*PenPoint)(float x, float y, int pen) = UgfPenPoint;
+void (*PenPoint)(float x, float y, int pen);
 int PenThickness[16];
 float PassOffset = 0.25f;
 float PassScale = 1.0f;
@@ -278,16 +275,10 @@ void PenPath() {
   for (int j = 1; j <= TextCount; ++j) PenText(j, PathPenColour);
 }
 
-void PenSettings(int& result) {
-  int colour = 15;
-  ChooseColour(Cp866("Толщина"), 1, colour, PenThickness);
-  EditNumber(Cp866("Смещение на один проход для толстых линий"), PassOffset, result);
-  MarkerSize = 1.0f;
-  PathPenColour = 15;
-}
+void NoPenPoint(float, float, int) {}
 
 void InitPenPath() {
-  PenPoint = UgfPenPoint;
+  PenPoint = NoPenPoint;
   for (int& t : PenThickness) t = 0;
   PassOffset = 0.25f;
   PassScale = 1.0f;

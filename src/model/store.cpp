@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/raster.h"

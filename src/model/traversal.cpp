@@ -3,10 +3,9 @@
 
 #include <cstdlib>
 
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
+#include "draw/console_text.h"
+#include "model/named_hooks.h"
 #include "model/dimensions.h"
-#include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "platform/driver.h"
@@ -203,5 +202,4 @@ void InitDrawingModel() {
   InitDimensions();
   InitTableLines();
   InitTraversal();
-  InitPenPath();
 }

@@ -50,7 +50,8 @@ void ObjectExtents(float& x1, float& y1, float& x2, float& y2);
 // dispatcher and WID_GRAN to ObjectExtents. Can run again.
 void InitTraversal();
 
-// Start-up of the whole drawing model (store, dimensions, table lines, traversal, pen path).
+// Start-up of the drawing model (store, dimensions, table lines, traversal; the pen path,
+// which sits on the traversal, starts after it with InitPenPath).
 // Runs after the named hooks are set to their defaults and before the writers install
 // themselves.
 void InitDrawingModel();

@@ -4,9 +4,11 @@
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
-#include "draw/raster.h"
 
 GraphicsDriverTable GraphicsDriver;
+void (*FillDrawingEntries)(GraphicsDriverTable& table);
+
+void NoDrawingEntries(GraphicsDriverTable&) {}
 
 namespace {
 int PointerCount = 0;  // shows minus hides; visible while not negative
@@ -69,6 +71,7 @@ void HidePointerImpl() { WindowBackend.PointerVisible(--PointerCount >= 0); }
 
 void InitGraphicsDriver() {
   PointerCount = 0;
+  FillDrawingEntries = NoDrawingEntries;
   GraphicsDriver = GraphicsDriverTable{
       NoOp,    NoOp,     NoOp,    One,       One,                                  // lifecycle
       NoRect,  NoRect,   NoOp,    NoInt,     NoInt,  Zero, NoInt, Zero, NoRect, NoRect,  // bars
@@ -112,8 +115,7 @@ void FillGraphicsDriver() {
   g.FindFirstEntry = FindFirstEntry;
   g.FindNextEntry = FindNextEntry;
   g.DeviceDotLine = FbDeviceDotLine;
-  g.FillPolygon = FbFillPolygon;
   g.PutPixelRGB = FbPutPixelRGB;
   // SetViewport, ClearViewport, SetColor, GetColor, the line and depth operations.
-  FillRasterEntries(g);
+  FillDrawingEntries(g);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"

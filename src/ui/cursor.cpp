@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "platform/window.h"
 #include "draw/projection.h"
 #include "ui/redraw.h"
-#include "ui/view_control.h"
+#include "ui/key_commands.h"
 
 float CursorViewX = 0, CursorViewY = 0;
 float CursorAngle = 0, CursorSin = 0, CursorCos = 1;
@@ -169,7 +169,7 @@ bool WaitForKey(MouseTrack& m, float& u, float& v, float& w) {
 void ExtendedKey(unsigned char ext, float& u, float& v, float& w) {
   if (MoveKey(ext, u, v, w)) return;
   ToggleCursor(u, v, w);
-  ZoomPanKey(ext);
+  KeyCommands.ZoomPanKey(ext);
   Redraw();
   ToggleCursor(u, v, w);
 }
@@ -183,7 +183,7 @@ bool PlainKey(unsigned char key, float& u, float& v, float& w) {
     ToggleCursor(u, v, w);
   } else if (IsViewKeyOfLoop(key)) {
     ToggleCursor(u, v, w);
-    ViewKey(key);
+    KeyCommands.ViewKey(key);
     ToggleCursor(u, v, w);
   } else if (IsStepMenuKey(key)) {
     unsigned char menuKey = 0;
@@ -294,7 +294,7 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
   ShowMessage(1, Cp866(" 1     1 мм            4     4 мм            7    10 мм"));
   ShowMessage(2, Cp866(" 2     2 мм            5     5 мм            8   100 мм"));
   ShowMessage(3, Cp866(" 3   0,1 мм            6   0,5 мм            9 Ввести число"));
-  key = ReadDialogKey();  // an extended key (0) chooses nothing
+  key = ReadAnswerKey();  // an extended key (0) chooses nothing
   switch (key) {
     case '1': value = 1; break;
     case '2': value = 2; break;

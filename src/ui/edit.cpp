@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/stroke_font.h"

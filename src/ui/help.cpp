@@ -3,17 +3,22 @@
 #include "ui/help.h"
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/help_texts.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/window_menu.h"
 #include "draw/projection.h"
+#include "draw/stroke_font.h"
 #include "ui/redraw.h"
 
 HelpPageLayout HelpLayout;
 
-void InitHelp() { HelpLayout = HelpPageLayout{}; }
+void InitHelp() {
+  HelpLayout = HelpPageLayout{};
+  ManualMissingHook = ShowManualMissing;
+}
 
 namespace {
 // The key that leaves a help page. An extended key comes as 0 and its code: both bytes are
@@ -118,4 +123,15 @@ void ShowAboutProgram() {
   MenuKey key;
   WaitHelpKey(key);
   RepaintAll();
+}
+
+// The help page shown instead of the manual when its file is missing.
+void ShowManualMissing(const std::string& path) {
+  BeginHelpPage();
+  const int oldMode = TextMode;
+  TextMode = 2;  // the separators of the path are characters here
+  HelpLine(Cp866("  Не найден файл ") + Cp866(path));
+  TextMode = oldMode;
+  ShowMessage(0, Cp866(PressAnyKey));
+  WaitForKey();
 }

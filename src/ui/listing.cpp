@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 
 int ListingMode = 0;

@@ -2,12 +2,11 @@
 #include "ui/menu.h"
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "platform/driver.h"
-#include "ui/grid.h"
+#include "ui/key_commands.h"
 #include "draw/projection.h"
-#include "ui/view_control.h"
 
 MenuItem MenuItems[MenuItemSlots];
 int MenuItemCount = 0;
@@ -223,17 +222,17 @@ void ReadKey(MenuKey& key) {
   if (key == KeySpace) return;
   if (key == 0) {
     if (ext == 0) ext = GraphicsDriver.ReadRawKeyByte();
-    ViewExtendedKey(ext);
+    KeyCommands.ViewExtendedKey(ext);
     key = KeyHandled;
     return;
   }
   if (IsGridStepKey(key)) {
-    GridStepCommand();
+    KeyCommands.GridStep();
     key = '0';
     return;
   }
   if (IsGlobalHotKey(key)) {
-    ViewKey(key);
+    KeyCommands.ViewKey(key);
     if (key != KeyCtrlZ) key = '0';
   }
 }

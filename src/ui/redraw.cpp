@@ -1,9 +1,9 @@
 // Redraw: window preparation for a new picture, the picture hook and the overlays.
 #include "ui/redraw.h"
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "platform/window.h"

@@ -6,14 +6,15 @@
 #include <cstring>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "platform/driver.h"
 #include "ui/cursor.h"
 #include "ui/grid.h"
+#include "ui/key_commands.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
 #include "ui/redraw.h"
@@ -230,18 +231,15 @@ bool ControlViewKey(unsigned char key) {
 }
 }  // namespace
 
-unsigned char ReadDialogKey() {
-  const unsigned char k = GraphicsDriver.ReadKeyByte();
-  if (k == 0) GraphicsDriver.ReadRawKeyByte();
-  return k;
-}
-
 void ApplyPanStep() {
   ViewState.PanStepX = DrawWindow.Width / PanDivisor;
   ViewState.PanStepY = DrawWindow.Height / PanDivisor;
 }
 
 void InitViewControl() {
+  KeyCommands.ViewKey = ViewKey;
+  KeyCommands.ViewExtendedKey = ViewExtendedKey;
+  KeyCommands.ZoomPanKey = ZoomPanKey;
   ArrowsRotate = 1;
   PanDivisor = 4;
   SetRotationStep(15);
@@ -370,12 +368,12 @@ void RecallViewDialog() {
   ClearTextArea();
   DrawText(Cp866("Вызвать вид (0-Стандартный, 1...9) :"), 1, 8, 7, 7);
   ViewIcons(1);
-  const int n = ReadDialogKey() - '0';
+  const int n = ReadAnswerKey() - '0';
   if (n == 0) {
     ClearTextArea();
     DrawText(Cp866("Вызвать стандартный вид (1...9) :"), 1, 8, 7, 7);
     ViewIcons(0);
-    const int d = ReadDialogKey() - '0';
+    const int d = ReadAnswerKey() - '0';
     if (d >= 1 && d <= 9) RecallView(0, d);
   } else if (n >= 1 && n <= 9) {
     RecallView(1, n);
@@ -388,7 +386,7 @@ void StoreViewDialog() {
   ClearTextArea();
   DrawText(Cp866("Запомнить вид (1...9) :"), 1, 8, 7, 7);
   ViewIcons(1);
-  const int n = ReadDialogKey() - '0';
+  const int n = ReadAnswerKey() - '0';
   if (n >= 1 && n <= 9) {
     StoreView(1, n);
     StoreView(2, n);  // a digit 1..7 is also the view of that window

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "formats/file_browser.h"
 #include "model/store.h"
 #include "model/traversal.h"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <sstream>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "formats/dxf.h"
 #include "formats/geo_tre.h"
 #include "formats/hpgl.h"

@@ -16,7 +16,7 @@
 #include <iterator>
 #include <vector>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/traversal.h"
 #include "platform/window.h"

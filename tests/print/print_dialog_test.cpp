@@ -5,11 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 #include "backends/printers/recording_printer.h"
 #include "print/print.h"

@@ -1,7 +1,7 @@
 // The named hooks and the stubs that answer for procedures this program does not define.
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 
 void (*WID_RIS)() = WidRisNotDefined;

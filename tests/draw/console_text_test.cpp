@@ -1,6 +1,6 @@
 // Console text: metrics, number formatting, code-page conversion, language parts, text boxes,
 // the message lines and the text-area clear.
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 
 #include <gtest/gtest.h>
 
