@@ -18,7 +18,8 @@ def module_of(path):
     return os.path.splitext(path)[0]
 
 
-def main(src):
+def check(src):
+    """The faults of the tree under src, one text each."""
     faults = []
     edges = {}
     for folder, _, names in os.walk(src):
@@ -78,10 +79,37 @@ def main(src):
         if v not in index:
             visit(v)
 
-    for fault in faults:
-        print(fault)
-    return 1 if faults else 0
+    return faults
+
+
+def self_test():
+    """The check itself: a small tree with one upward include and one cycle of two modules
+    must give exactly those faults, and the same tree mended must give none."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as root:
+        def write(path, *includes):
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.writelines(f'#include "{h}"\n' for h in includes)
+        write("base/a.h", "ui/b.h")
+        write("ui/b.h")
+        write("ui/c.cpp", "ui/c.h", "ui/d.h")
+        write("ui/c.h")
+        write("ui/d.h", "base/a.h")
+        write("ui/d.cpp", "ui/d.h", "ui/c.h")
+        found = check(root)
+        expected = ["base/a.h:1: includes ui/b.h of the higher layer ui",
+                    "include cycle: ui/c <-> ui/d"]
+        if sorted(found) != sorted(expected):
+            return [f"self-test: found {found}, expected {expected}"]
+        write("base/a.h")
+        write("ui/d.cpp", "ui/d.h")
+        found = check(root)
+        return [f"self-test: the mended tree gives {found}"] if found else []
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "src"))
+    faults = self_test() + check(sys.argv[1] if len(sys.argv) > 1 else "src")
+    for fault in faults:
+        print(fault)
+    sys.exit(1 if faults else 0)

@@ -47,25 +47,25 @@ bool OnlyExtremeParts() { return OutputMode == 1; }
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {
   NewPicture();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   BeginObject();
   StartPolyline();
   AddPoint(0, 0, 0);
   AddPoint(1, 0, 0);
   EndObject();
   OutputObject();
-  SetColour(ColourBlank);
+  SetColourAndShade(ColourBlank);
   AddRectangle(0, 0, P().BlankLength, P().BlankWidth);
   PlaceAndOutput();
 }
 
 // Steps 5 and 6: the overall dimensions and the results table.
 void EndScheme() {
-  SetColour(ColourDimensions);
+  SetColourAndShade(ColourDimensions);
   AddBlankDimensions(P().Scale);
   MoveObject(SchemeX, SchemeY, 0);
   OutputObject();
-  SetColour(ColourTable);
+  SetColourAndShade(ColourTable);
   DrawResultsTable(TableX, TableY);
   OutputObject();
 }
@@ -200,14 +200,14 @@ void DrawResultsTable(float dx, float dy) {
 
 void DrawRectangularScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RectangularParts();
   EndScheme();
 }
 
 void DrawRoundScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RoundParts();
   EndScheme();
 }

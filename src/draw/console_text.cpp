@@ -17,7 +17,7 @@ void InitConsoleText() {
   for (std::string& m : MessageText) m.clear();
 }
 
-void SetColour(int c) {
+void SetColourAndShade(int c) {
   GraphicsDriver.SetColor(c);
   // Colour 8 (light grey) shades in the grey band 7; colours above the 16 shade in band 0.
   if (c == 8)
@@ -38,7 +38,7 @@ void PixelStrokeTo(float x, float y, float, int move) {
 
 namespace {
 // The string stretched over a box boxWidth wide, charHeight high, lower-left at (x, y).
-void DrawTextBox(const std::string& s, int x, int y, int charHeight, int boxWidth) {
+void DrawTextInWidth(const std::string& s, int x, int y, int charHeight, int boxWidth) {
   if (s.empty()) return;
   // Pen output installs its own StrokeTo while it writes a text; keep it for when we return.
   auto previous = StrokeTo;
@@ -50,20 +50,20 @@ void DrawTextBox(const std::string& s, int x, int y, int charHeight, int boxWidt
 }  // namespace
 
 void DrawText(const std::string& s, int x, int y, int charHeight, int charWidth) {
-  DrawTextBox(s, x, y, charHeight, int(s.size()) * charWidth);
+  DrawTextInWidth(s, x, y, charHeight, int(s.size()) * charWidth);
 }
 
 void DrawTextFitted(const std::string& s, int x, int y, int charHeight, int charWidth,
                     int maxWidth) {
   int width = int(s.size()) * charWidth;
-  DrawTextBox(s, x, y, charHeight, width > maxWidth ? maxWidth : width);
+  DrawTextInWidth(s, x, y, charHeight, width > maxWidth ? maxWidth : width);
 }
 
 void ShowMessage(int line, const std::string& text) {
   const std::string lab = LanguagePart(text, 120);
   if (line == 0) ClearTextArea();
   ClipToTextArea();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   DrawText(lab, 1, (LineHeight + 1) * line + LineHeight, CharHeight, CharWidth);
   ClipToGraphics();
   if (line >= 0 && line < 4) MessageText[line] = text;
@@ -77,7 +77,7 @@ void ClearTextArea() {
   GraphicsDriver.SetViewport(0, top, width, height);
   for (int y = top; y < height; ++y) GraphicsDriver.DeviceLine(0, y, width, y, BackColour);
   ClipToTextArea();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
 }
 
 int TextAreaTop() { return GraphicsArea.AreaHeight; }

@@ -11,7 +11,7 @@
 extern std::string MessageText[4];
 
 // Sets the drawing colour through the graphics table, and the shade band of the drawing layer.
-void SetColour(int c);
+void SetColourAndShade(int c);
 
 // Draws s with its lower-left corner at pixel (x, y) of the viewport: the string fills the
 // box from (x, y) to (x + length * charWidth, y - charHeight). An empty string draws nothing.

@@ -81,7 +81,7 @@ std::string CurrentDirectory() {
 }
 
 void DrawBrackets(int mode, int column, int row, int top, int colour) {
-  SetColour(colour);
+  SetColourAndShade(colour);
   int x = (column - 1) * ColumnWidthOf(mode), y = MarkerY(row, top);
   DrawText("[", x, y, CharHeight, CharWidth);
   DrawText("]", x + 10 * CharWidth, y, CharHeight, CharWidth);
@@ -119,7 +119,7 @@ void ShowFileList(int mode, int& top, int& rows) {
                        Cp866(" Стрелки,Enter-Выбор, TAB-") +
                        Cp866(DirMode == 0 ? "каталоги" : "файлы");
   ClearTextArea();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   const int columns = Columns(mode), width = ColumnWidthOf(mode);
   rows = RowCount(mode);
   const int last = std::min(top + VisibleRows - 1, rows);
@@ -149,7 +149,7 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
       DrawBrackets(mode, column, row, top, TextColour);
       key = GraphicsDriver.ReadKeyByte();
       DrawBrackets(mode, column, row, top, BackColour);
-      SetColour(TextColour);
+      SetColourAndShade(TextColour);
       if (key != 0) continue;
       const unsigned char ext = GraphicsDriver.ReadRawKeyByte();
       if (ext == ExtLeft && column > 1) {

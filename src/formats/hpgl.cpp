@@ -55,7 +55,7 @@ void HpglObject() {
   PenPath();
   PenPoint = UgfPenPoint;
   // The pen path drew in pen 15; the next object of the picture keeps the picture's colour.
-  SetColour(ExportColour);
+  SetColourAndShade(ExportColour);
 }
 
 bool WritePlt(OutputFile& f, std::string&) {
@@ -68,10 +68,10 @@ bool WritePlt(OutputFile& f, std::string&) {
   HpglFile = &f;
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
   ReplayPicture(7);
-  SetColour(15);
+  SetColourAndShade(15);
   ExportColour = 15;
   HpglLine("PU0,0;SP0;");
-  SetColour(15);
+  SetColourAndShade(15);
   HpglFile = nullptr;
   PenPoint = UgfPenPoint;
   return true;

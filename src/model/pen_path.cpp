@@ -145,7 +145,7 @@ void OffsetPolyline(int n, const float* px, const float* py, float d, int& m,
 }
 
 void DashedPolyline(int pen, int n, const float* wx, const float* wy) {
-  SetColour(pen);
+  SetColourAndShade(pen);
   if (n < 1) return;
   StartPiece(wx[1], wy[1]);
   if (pen > 7) {

@@ -12,7 +12,9 @@ void NoPenPoint(float x, float y, int pen);
 
 extern int PenThickness[16];  // extra pass pairs for the lines of each pen (colour)
 extern float PassOffset;      // distance between neighbouring passes, drawing units
-extern float PassScale;       // divisor of PassOffset: the print scale while printing
+// The print scale, paper mm per drawing unit, set by the print dialog and kept after printing;
+// PassOffset is divided by it, so that thick passes stay one pass offset apart on paper.
+extern float PassScale;
 extern float MarkerSize;      // half-diagonal of the diamond drawn for a single point
 extern int TextPen;           // pen of the text being stroked
 

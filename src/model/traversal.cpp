@@ -147,7 +147,6 @@ void ReplayPicture(int mode) {
 }
 
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2) {
-  x1 = 0, y1 = 0, x2 = 420, y2 = 300;
   FirstExtent = 1;
   ReplayPicture(1);
   x1 = ExtMinX, y1 = ExtMinY, x2 = ExtMaxX, y2 = ExtMaxY;

@@ -60,9 +60,23 @@ std::string ManualFileName;
 std::string WindowTitle;
 
 void InitWindowLayer() {
-  WindowBackend = {"none", NoOp,     NoOp,     SleepOneMs, One,      One,
-                   ExitZero, NoMouse, NoSetMouse, NoMouse, NoVisible, AnswerNo,
-                   NoFile,   NoUri,   PostCloseDefault};
+  WindowBackend = {
+      .Name = "none",
+      .CreateWindow = NoOp,
+      .Pump = NoOp,
+      .Idle = SleepOneMs,
+      .Width = One,
+      .Height = One,
+      .Destroy = ExitZero,
+      .GetScreenMouse = NoMouse,
+      .SetScreenMouse = NoSetMouse,
+      .ClientOrigin = NoMouse,
+      .PointerVisible = NoVisible,
+      .AskYesNo = AnswerNo,
+      .FileDialog = NoFile,
+      .OpenUri = NoUri,
+      .PostClose = PostCloseDefault,
+  };
   KeyQueue.count = 0;
   MouseState = {0, 0, 0};
   RepaintHook = RepaintNothing;

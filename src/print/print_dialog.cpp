@@ -96,7 +96,7 @@ void PrintDrawing(MenuKey& key) {
   WID_GRAN(x1, y1, x2, y2);
   Redraw();
   SetPrinterResolution(600, 600);
-  PrintDialog(x1, y1, x2, y2, PrintScale, ShiftX, ShiftY, key);
+  PrintDialog(x1, y1, x2, y2, PassScale, ShiftX, ShiftY, key);
 }
 
 void PrintDialog(float& x1, float& y1, float& x2, float& y2, float& scale, float& shiftX,

@@ -94,9 +94,9 @@ void EditNumber(const std::string& label, float& value, int& result) {
         n = 0;
         typed.clear();
       } else {
-        SetColour(BackColour);
+        SetColourAndShade(BackColour);
         Text(typed.substr(size_t(n), 1), NumberCell(col + n + 1), Row1());
-        SetColour(TextColour);
+        SetColourAndShade(TextColour);
         typed.erase(size_t(n));
       }
     } else if (c == Enter || c == ']' || c == ' ') {
@@ -135,16 +135,16 @@ struct TextEditor {
   int col = 0, pos = 1;
 
   void DrawLine(int colour) {
-    SetColour(colour);
+    SetColourAndShade(colour);
     Text(text, TextCell(col + 1), Row1());
     Text("-", TextCell(col + pos), CursorRow());
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
   }
   void MoveCursor(int to) {
-    SetColour(BackColour);
+    SetColourAndShade(BackColour);
     Text("-", TextCell(col + pos), CursorRow());
     pos = to;
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
     Text("-", TextCell(col + pos), CursorRow());
   }
   // Erases the line, applies the change, and draws the line again.
@@ -155,7 +155,7 @@ struct TextEditor {
     DrawLine(TextColour);
   }
   void Hints(int colour) {
-    SetColour(colour);
+    SetColourAndShade(colour);
     const int x2 = 40 * CharWidth + 5;
     if (KeyboardLayout == 1) {
       Text(Cp866("Русский шрифт."), 5, HintRow());
@@ -166,7 +166,7 @@ struct TextEditor {
     }
     Text(Cp866("Переключение - Ctrl-A."), 5, HintRow() + LineHeight);
     Text("Shift 1 2 3 4 5 6 7 8 9 0", x2, HintRow() + LineHeight);
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
   }
   void Finish(const std::string& shown) {
     Text(shown, TextCell(col + pos + 3), Row1());

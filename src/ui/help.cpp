@@ -70,7 +70,7 @@ void BeginHelpPage() {
   HelpLayout.CharWidth = HelpLayout.TextWidth / 68;
   HelpLayout.LineStep = h / 25;
   HelpLayout.LineY = HelpLayout.LineStep + 5;
-  SetColour(15);  // the frame left its own colour selected
+  SetColourAndShade(15);  // the frame left its own colour selected
 }
 
 void HelpLine(const std::string& s) {

@@ -14,7 +14,7 @@ KeyZoneRecord KeyZone[MaxKeyZones];
 int ZoneCount = -1;
 
 namespace {
-constexpr int MaxTextLength = 80;
+constexpr int MaxMenuTextLength = 80;
 constexpr MenuKey KeySpace = 32;
 
 int PanelOriginX = 0, PanelOriginY = 0;
@@ -32,11 +32,11 @@ void Polyline3(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 
 void DrawButton(const KeyZoneRecord& z) {
-  SetColour(ButtonLight);
+  SetColourAndShade(ButtonLight);
   Polyline3(z.X1 + 1, z.Y2 - 1, z.X1 + 1, z.Y1 + 1, z.X2 - 1, z.Y1 + 1);
-  SetColour(ButtonDark);
+  SetColourAndShade(ButtonDark);
   Polyline3(z.X2 - 1, z.Y1 + 1, z.X2 - 1, z.Y2 - 1, z.X1 + 1, z.Y2 - 1);
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   DrawText(z.Label, z.X1 + 4, z.Y2 - 4, CharHeight, CharWidth);
 }
 
@@ -45,7 +45,7 @@ void DrawArrowGlyphs() {
   const int s = MenuRowsHeight / 3, q = s / 4;
   const int c0 = 3 * ColumnWidth, c1 = c0 + s, c2 = c1 + s, c3 = c2 + s;
   const int r0 = TextAreaTop(), r1 = r0 + s, r2 = r1 + s;
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   Polyline3(c1 - q, r1 + q, c0 + q, r1 + 2 * q, c1 - q, r2 - q);
   Polyline3(c2 + q, r1 + q, c3 - q, r1 + 2 * q, c2 + q, r2 - q);
   Polyline3(c1 + q, r1 - q, c1 + 2 * q, r0 + q, c2 - q, r1 - q);
@@ -81,7 +81,7 @@ void InitMenu() {
 
 void SetMenuItem(int n, const std::string& text) {
   if (!ValidItem(n)) return;
-  MenuItems[n].Text = LanguagePart(text, MaxTextLength);
+  MenuItems[n].Text = LanguagePart(text, MaxMenuTextLength);
   MenuItems[n].NumberText.clear();
   MenuItems[n].Editable = 0;
 }
@@ -95,7 +95,7 @@ void SetMenuItemNumber(int n, const std::string& text, float value, int width, i
   if (n > 0) p = ColumnWidth / CharWidth - int(MenuItems[n].Text.size()) - int(s.size()) - 3;
   std::string numberText(size_t(p < 1 ? 0 : p), ' ');
   numberText += s;
-  if (numberText.size() > MaxTextLength) numberText = s;
+  if (numberText.size() > MaxMenuTextLength) numberText = s;
   MenuItems[n].NumberText = numberText;
 }
 
@@ -123,7 +123,7 @@ void AddZone(int y1, int y2, int x1, int x2, int key, int extKey, const std::str
   z.Y2 = y2 + PanelOriginY;
   z.Key = MenuKey(key);
   z.ExtKey = MenuKey(extKey);
-  z.Label = label.substr(0, MaxTextLength);
+  z.Label = label.substr(0, MaxMenuTextLength);
   z.Macro.clear();
 }
 
@@ -164,7 +164,7 @@ void ShowMenu() {
   ClipToWindow();
   for (int i = 0; i <= ZoneCount; ++i) DrawButton(KeyZone[i]);
   DrawArrowGlyphs();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   const KeyZoneRecord& title = KeyZone[0];
   DrawTextFitted("         " + MenuItems[0].Text + MenuItems[0].NumberText, title.X1 + 1,
                  title.Y2 - 5, CharHeight, CharWidth, 2 * (ColumnWidth - CharWidth));
@@ -175,7 +175,7 @@ void ShowMenu() {
                    z.X1 + 1, z.Y2 - 5, CharHeight, CharWidth, ColumnWidth - CharWidth);
   }
   ClipToGraphics();
-  SetColour(15);
+  SetColourAndShade(15);
 }
 
 void RunMenu(int count, MenuKey& key) {
@@ -193,14 +193,9 @@ void RunMenu(int count, MenuKey& key) {
       EditNumber(MenuItems[n].Text, MenuItems[n].Value, result);
       if (result == -1) continue;
     }
-    SetColour(15);
+    SetColourAndShade(15);
     return;
   }
-}
-
-void RunMenuWith(int count, const MenuItem items[MenuItemSlots], MenuKey& key) {
-  for (int i = 0; i < MenuItemSlots; ++i) MenuItems[i] = items[i];
-  RunMenu(count, key);
 }
 
 bool IsGlobalHotKey(MenuKey key) {

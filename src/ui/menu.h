@@ -57,7 +57,6 @@ void MenuItemInteger(int n, int& v);
 
 // Shows items 1..count and returns the key that ended the menu.
 void RunMenu(int count, MenuKey& key);
-void RunMenuWith(int count, const MenuItem items[MenuItemSlots], MenuKey& key);
 // Draws the text area: the key panel, the title and items 1..MenuItemCount.
 void ShowMenu();
 

@@ -82,7 +82,7 @@ void NewPicture() {
   GraphicsDriver.LineTo(w - 1, h - 2);
   GraphicsDriver.LineTo(1, h - 2);
   GraphicsDriver.LineTo(1, 1);
-  SetColour(10);  // the double rule between the picture and the menu rows
+  SetColourAndShade(10);  // the double rule between the picture and the menu rows
   PixelLine(w - 1, h - 1, 1, h - 1);
   PixelLine(w - 1, h, 1, h);
 

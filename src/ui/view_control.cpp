@@ -354,7 +354,7 @@ void ZoomWindow(float& x1, float& y1, float& x2, float& y2, unsigned char& key) 
 void ViewIcons(int kind) {
   for (int i = 1; i <= 9; ++i) {
     const int x = 70 * i - 50;
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
     DrawText(std::string(1, char('0' + i)), x, 18, 7, 14);
     const ViewStateData kept = ViewState;
     RecallView(kind, i);

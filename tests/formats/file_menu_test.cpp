@@ -35,7 +35,7 @@ void TestListing(std::FILE* file, std::string& title) {
 
 // A picture of one rectangle and one text, big enough to fill a few hundred bytes of DXF.
 void TestPicture() {
-  SetColour(10);
+  SetColourAndShade(10);
   for (int i = 0; i < 20; ++i) {
     BeginObject();
     StartPolyline();

@@ -50,7 +50,7 @@ class PrintDialogTest : public ::testing::Test {
   MenuKey Dialog() {
     float x1 = 0, y1 = 0, x2 = PictureWidth, y2 = PictureHeight;
     MenuKey key = 0;
-    PrintDialog(x1, y1, x2, y2, PrintScale, ShiftX, ShiftY, key);
+    PrintDialog(x1, y1, x2, y2, PassScale, ShiftX, ShiftY, key);
     return key;
   }
   void TearDown() override { PictureWidth = 400, PictureHeight = 300; }
@@ -71,7 +71,7 @@ TEST_F(PrintDialogTest, ScaleFollowsTheSizeOrScaleTyped) {
   for (const auto& c : cases) {
     Start(c.keys);
     EXPECT_EQ(Dialog(), 27) << c.keys;
-    EXPECT_FLOAT_EQ(PrintScale, c.scale) << c.keys;
+    EXPECT_FLOAT_EQ(PassScale, c.scale) << c.keys;
     EXPECT_FLOAT_EQ(PassScale, c.scale) << "the same variable";
   }
 }
