@@ -36,13 +36,13 @@ void PlaceAndOutput() {
 
 // Screen output only: a waiting key ends the part loops, so that Esc always gets through
 // however many parts there are. Exports and extents never look at the keyboard.
-bool StopForKey() { return OutputMode == 0 && GraphicsDriver.KeyPressed(); }
+bool StopForKey() { return OutputMode == OutputToScreen && GraphicsDriver.KeyPressed(); }
 
 // In extents mode only the parts at the ends of the rows and columns are output. Every
 // coordinate of a part moves monotonically with its accumulated position (additions and a
 // scaling), and the projection is monotonic in each coordinate, so these parts reach every
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
-bool OnlyExtremeParts() { return OutputMode == 1; }
+bool OnlyExtremeParts() { return OutputMode == OutputToExtents; }
 
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {

@@ -14,6 +14,9 @@
 #include "model/named_hooks.h"
 #include "ui/splash.h"
 #include "formats/file_menu.h"
+#include "formats/dxf.h"
+#include "formats/geo_tre.h"
+#include "formats/hpgl.h"
 #include "formats/ugf.h"
 #include "ui/help.h"
 #include "model/pen_path.h"
@@ -41,7 +44,7 @@ void InitFramework() {
   InitDrawingModel(), InitPenPath(), InitRedraw();
   InitPrint();
   InitListing(), InitEdit(), InitKeyCommands(), InitMenu(), InitViewControl();
-  InitUgf(), InitFileMenu();
+  InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl();
   InitHelp();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "platform/driver.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
@@ -41,11 +42,9 @@ namespace {
 void DrawTextInWidth(const std::string& s, int x, int y, int charHeight, int boxWidth) {
   if (s.empty()) return;
   // Pen output installs its own StrokeTo while it writes a text; keep it for when we return.
-  auto previous = StrokeTo;
-  StrokeTo = PixelStrokeTo;
+  ScopedSwap stroke(StrokeTo, PixelStrokeTo);
   StrokeText(s, Vec3{float(x), float(y), 0}, Vec3{float(x) + float(boxWidth), float(y), 0},
              Vec3{float(x), float(y - charHeight), 0}, 0);
-  StrokeTo = previous;
 }
 }  // namespace
 

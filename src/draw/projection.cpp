@@ -25,7 +25,7 @@ void (*RestoreClipHook)();
 void NoDepthSize(int, int) {}
 void NoClipRestore() {}
 void NoSidePanel() {}
-void (*SidePanelHook)() = NoSidePanel;
+void (*SidePanelHook)();
 
 // Index 0 is unused so that view n sits at [n].
 const float StandardViews[10][3][3] = {

@@ -164,10 +164,15 @@ bool WriteDxf(OutputFile& f, std::string&) {
   WriteDxfHeader();
   DxfGroup(0, "SECTION");
   DxfGroup(2, "ENTITIES");
-  ReplayPicture(4);
+  ReplayPicture(OutputToDxf);
   SetColourAndShade(15);
   DxfGroup(0, "ENDSEC");
   DxfGroup(0, "EOF");
   DxfFile = nullptr;
   return true;
+}
+
+void InitDxf() {
+  DxfOutput = WriteDxfObject;
+  DxfFile = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
@@ -112,8 +113,7 @@ void BuildFileList(const std::string& mask) {
 }
 
 void ShowFileList(int mode, int& top, int& rows) {
-  const int previousTextMode = TextMode;
-  TextMode = 2;  // a path's "\" is a character here
+  ScopedSwap textMode(TextMode, 2);  // a path's "\" is a character here
   std::string header = CurrentDirectory() + Cp866(DirMode == 0 ? " Файлов " : "  Каталогов ") +
                        FormatNumber(float(FileCount), 3, 0) +
                        Cp866(" Стрелки,Enter-Выбор, TAB-") +
@@ -134,7 +134,6 @@ void ShowFileList(int mode, int& top, int& rows) {
         DrawText(FirstLine(EntryFileName[size_t(index - 1)]), x + 11 * CharWidth, y, CharHeight,
                  CharWidth);
     }
-  TextMode = previousTextMode;
 }
 
 void ChooseFile(int mode, const std::string& mask, std::string& name) {

@@ -107,7 +107,7 @@ bool WriteGeo(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y    Z  PenNo");
   GeoTreFile = &f;
   Put(title);
-  ReplayPicture(3);
+  ReplayPicture(OutputToGeo);
   SetColourAndShade(15);
   ExportColour = 15;
   Put(" 0 0 0 -1");
@@ -120,9 +120,15 @@ bool WriteTre(OutputFile& f, std::string&) {
   GeoTreFile = &f;
   Put(title);
   Put(" 0");
-  ReplayPicture(5);
+  ReplayPicture(OutputToTre);
   SetColourAndShade(15);
   ExportColour = 15;
   GeoTreFile = nullptr;
   return true;
+}
+
+void InitGeoTre() {
+  GeoOutput = GeoObject;
+  TreOutput = TreObject;
+  GeoTreFile = nullptr;
 }

@@ -38,7 +38,7 @@ bool WriteUgf(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y  PenNo");
   UgfFile = &f;
   WriteLine(f, title);
-  ReplayPicture(2);
+  ReplayPicture(OutputToPenPath);
   WriteUgfPoint(0, 0, -1);
   UgfFile = nullptr;
   return true;

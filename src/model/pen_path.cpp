@@ -6,6 +6,7 @@
 #include "draw/console_text.h"
 #include "base/encoding.h"
 #include "base/plane_geometry.h"
+#include "base/scoped_swap.h"
 #include "model/store.h"
 #include "model/traversal.h"
 #include "draw/projection.h"
@@ -202,10 +203,8 @@ void PenText(int j, int pen) {
   WorldToView(x2, y2, z2, p2.x, p2.y);
   WorldToView(x3, y3, z3, p3.x, p3.y);
   // The screen's text output uses the pixel form of StrokeTo again afterwards.
-  auto previous = StrokeTo;
-  StrokeTo = PenStroke;
+  ScopedSwap stroke(StrokeTo, PenStroke);
   StrokeText(s, p1, p2, p3, style);
-  StrokeTo = previous;
 }
 
 void PenStroke(float x, float y, float z, int move) {

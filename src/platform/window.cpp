@@ -41,19 +41,19 @@ KeyQueueState KeyQueue;
 MouseStateRec MouseState;
 
 void RepaintNothing() {}
-void (*RepaintHook)() = RepaintNothing;
-void (*NewDrawingHook)() = NoOp;
-void (*OpenDrawingHook)(const std::string&) = NoPath;
-void (*SaveDrawingHook)(const std::string&) = NoPath;
+void (*RepaintHook)();
+void (*NewDrawingHook)();
+void (*OpenDrawingHook)(const std::string&);
+void (*SaveDrawingHook)(const std::string&);
 
 // Until the application registers its help screens, each help command only asks the
 // window's question and ignores the answer.
 static void HelpHookDefault() { WindowBackend.AskYesNo("Exit", "Закончить работу?"); }
-void (*AboutProgramHook)() = HelpHookDefault;
-void (*AboutSystemHook)() = HelpHookDefault;
-void (*WorkingWithProgramHook)() = HelpHookDefault;
-void (*QuickGuideHook)() = HelpHookDefault;
-void (*UserManualHook)() = HelpHookDefault;
+void (*AboutProgramHook)();
+void (*AboutSystemHook)();
+void (*WorkingWithProgramHook)();
+void (*QuickGuideHook)();
+void (*UserManualHook)();
 
 std::string DialogExtension;
 std::string ManualFileName;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "draw/console_text.h"
+#include "base/scoped_swap.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
@@ -74,9 +75,8 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
   PenSettings(result);
   if (result == -1) return false;
   ShowMessage(0, Cp866(" Вывод чертежа на принтер;Print"));
-  void (*device)(float, float, int) = PenPoint;
-  PenPoint = PrintPenPoint;
-  OutputMode = 2;
+  ScopedSwap device(PenPoint, PrintPenPoint);
+  ScopedSwap mode(OutputMode, OutputToPenPath);
   LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
   ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
   for (int sheet = 1; sheet <= SheetTotal; ++sheet) {
@@ -84,8 +84,6 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
     Redraw();  // every object on the screen, and its pen path onto this sheet
     EndSheet();
   }
-  PenPoint = device;
-  OutputMode = 0;
   return true;
 }
 }  // namespace

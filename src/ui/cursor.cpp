@@ -17,7 +17,7 @@
 
 float CursorViewX = 0, CursorViewY = 0;
 float CursorAngle = 0, CursorSin = 0, CursorCos = 1;
-void (*CursorShape)(float u, float v, float w) = CrosshairShape;
+void (*CursorShape)(float u, float v, float w);
 
 namespace {
 constexpr float Turn15 = 0.2617993901f;  // 15 degrees in radians

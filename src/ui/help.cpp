@@ -3,6 +3,7 @@
 #include "ui/help.h"
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/help_texts.h"
@@ -128,10 +129,10 @@ void ShowAboutProgram() {
 // The help page shown instead of the manual when its file is missing.
 void ShowManualMissing(const std::string& path) {
   BeginHelpPage();
-  const int oldMode = TextMode;
-  TextMode = 2;  // the separators of the path are characters here
-  HelpLine(Cp866("  Не найден файл ") + Cp866(path));
-  TextMode = oldMode;
+  {
+    ScopedSwap textMode(TextMode, 2);  // the separators of the path are characters here
+    HelpLine(Cp866("  Не найден файл ") + Cp866(path));
+  }
   ShowMessage(0, Cp866(PressAnyKey));
   WaitForKey();
 }

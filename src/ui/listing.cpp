@@ -10,7 +10,7 @@
 
 int ListingMode = 0;
 void ListNothing(std::FILE*, std::string&) {}
-void (*InputListingHook)(std::FILE*, std::string&) = ListNothing;
+void (*InputListingHook)(std::FILE*, std::string&);
 
 namespace {
 // A variable changed by the current read, with the value it had before, so that a failed

@@ -11,11 +11,11 @@
 
 int MenuType = 0;
 void NoGrid(int) {}
-void (*OverlayHook)() = DrawOverlays;
-void (*GridHook)(int) = NoGrid;
-void (*MenuRedisplayHook)() = ShowMenu;
+void (*OverlayHook)();
+void (*GridHook)(int);
+void (*MenuRedisplayHook)();
 void NoShownCursor() {}
-void (*ShownCursorHook)() = NoShownCursor;
+void (*ShownCursorHook)();
 
 namespace {
 bool ReplayRunning = false;  // a Redraw is under way (its key polls pump window events)
@@ -135,7 +135,7 @@ void RepaintAll() {
   // A paint request can arrive while a replay polls the keyboard. Replaying the picture there
   // would rebuild the store under the object being drawn (and, during an export, write the
   // picture twice), so the repaint waits for the next poll after the replay.
-  if (ReplayRunning || OutputMode != 0) {
+  if (ReplayRunning || OutputMode != OutputToScreen) {
     RequestRepaint();
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
@@ -332,15 +333,11 @@ void ZoomSecondCornerShape(float u, float v, float w) {
 }
 
 void ZoomWindow(float& x1, float& y1, float& x2, float& y2, unsigned char& key) {
-  void (*savedShape)(float, float, float) = CursorShape;
-  CursorShape = ZoomFirstCornerShape;
+  ScopedSwap shape(CursorShape, ZoomFirstCornerShape);
   ShowMessage(0, Cp866("Окно. Укажите угол"));
   float x, y, z;
   CursorLoop(x, y, z, key);
-  if (IsCompleteOrRefuse(key)) {
-    CursorShape = savedShape;
-    return;
-  }
+  if (IsCompleteOrRefuse(key)) return;
   WorldToView(x, y, z, x1, y1);
   CursorShape = ZoomSecondCornerShape;
   ShowMessage(0, Cp866("Окно. Укажите другой угол"));
@@ -348,7 +345,6 @@ void ZoomWindow(float& x1, float& y1, float& x2, float& y2, unsigned char& key) 
   WorldToView(x, y, z, x2, y2);
   if (x1 > x2) Swap(x1, x2);
   if (y1 > y2) Swap(y1, y2);
-  CursorShape = savedShape;
 }
 
 void ViewIcons(int kind) {
