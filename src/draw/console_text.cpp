@@ -8,6 +8,7 @@
 #include "base/bilingual.h"
 #include "base/scoped_swap.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
 #include "draw/stroke_font.h"
@@ -91,12 +92,12 @@ void ClipToGraphics() { SetWindowViewport(); }
 void Pause(int ms) { GraphicsDriver.Delay(ms); }
 
 void WaitForKey() {
-  if (GraphicsDriver.ReadRawKeyByte() == 0) GraphicsDriver.ReadRawKeyByte();
+  if (GraphicsDriver.ReadRawKeyByte() == KeyExtended) GraphicsDriver.ReadRawKeyByte();
 }
 
 uint8_t ReadAnswerKey() {
   const uint8_t key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadRawKeyByte();
+  if (key == KeyExtended) GraphicsDriver.ReadRawKeyByte();
   return key;
 }
 

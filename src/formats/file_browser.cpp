@@ -14,6 +14,7 @@
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "draw/stroke_font.h"
+#include "platform/keys.h"
 
 std::vector<std::string> FileList;
 int FileCount = 0;
@@ -21,8 +22,6 @@ std::string ListExtension;
 int DirMode = 0;
 
 namespace {
-constexpr unsigned char Enter = 13, Esc = 27, Tab = 9;
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80;
 constexpr int VisibleRows = 3;
 constexpr int PreviewLength = 34;
 
@@ -149,7 +148,7 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
       key = GraphicsDriver.ReadKeyByte();
       DrawBrackets(mode, column, row, top, BackColour);
       SetColourAndShade(TextColour);
-      if (key != 0) continue;
+      if (key != KeyExtended) continue;
       const unsigned char ext = GraphicsDriver.ReadRawKeyByte();
       if (ext == ExtLeft && column > 1) {
         --column;
@@ -172,13 +171,13 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
           row = top + VisibleRows - 1;
         }
       }
-    } while (key != Esc && key != Enter && key != Tab);
+    } while (key != KeyEsc && key != KeyEnter && key != KeyTab);
     name.clear();
-    if (key == Tab) {
+    if (key == KeyTab) {
       DirMode = 1 - DirMode;
       continue;
     }
-    if (key == Enter) {
+    if (key == KeyEnter) {
       const int index = (row - 1) * columns + column;
       std::string fileName;
       if (index >= 1 && index <= FileCount) {

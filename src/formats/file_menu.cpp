@@ -25,7 +25,6 @@ std::string FileComment;
 std::string NativeExtension = ".SGA";
 
 namespace {
-constexpr MenuKey CtrlP = 16;
 
 void NothingAfter(const std::string&) {}
 void NoBmpInput(MenuKey&) {}
@@ -252,7 +251,7 @@ void OpenDrawingFromWindow(const std::string& path) {
 }
 
 void OutputMenu(MenuKey& key) {
-  bool printAtOnce = key == CtrlP;
+  bool printAtOnce = key == KeyCtrlP;
   for (;;) {
     if (!printAtOnce) {
       ShowOutputMenu();
@@ -260,7 +259,7 @@ void OutputMenu(MenuKey& key) {
     }
     printAtOnce = false;
     if (key < 16) return;
-    const int n = key == CtrlP ? 1 : key - '0';  // Ctrl-P: the print item at once
+    const int n = key == KeyCtrlP ? 1 : key - '0';  // Ctrl-P: the print item at once
     if (n < 1 || n > OutputMenuCount) return;
     const OutputMenuItem& item = OutputMenuItems[n - 1];
     if (!item.choose(item, key)) return;
@@ -290,12 +289,12 @@ void ImportMenu(MenuKey& key) {
 void FileMenu(MenuKey& key) {
   int item = 0;
   if (key == KeyCtrlZ || key == KeyLeave) item = 3;
-  else if (key == CtrlP) item = 5;
+  else if (key == KeyCtrlP) item = 5;
   for (;;) {
     if (item == 0) {
       ShowFileMenu();
       RunMenu(7, key);
-      if (key == CtrlP || key == '5') item = 5;
+      if (key == KeyCtrlP || key == '5') item = 5;
       else if (key == KeyCtrlZ || key == '3') item = 3;
       else if (key == '1' || key == '2' || key == '4' || key == '6' || key == '7') item = key - '0';
       else if (key == '9') continue;

@@ -6,6 +6,8 @@
 #include <deque>
 #include <thread>
 
+#include "platform/keys.h"
+
 namespace {
 void NoOp() {}
 void NoPath(const std::string&) {}
@@ -102,18 +104,18 @@ bool KeyQueueHasRoom(int n) { return KeyQueue.count + n <= KeyQueueSize; }
 void MouseMoved(int x, int y) { MouseState = {x, y, 0}; }
 void MouseLeftDown(int x, int y) {
   MouseState = {x, y, 1};
-  PushKeyByte(32);
+  PushKeyByte(MouseLeftKey);
 }
 void MouseRightDown(int x, int y) {
   MouseState = {x, y, 2};
-  PushKeyByte(13);
+  PushKeyByte(MouseRightKey);
 }
 void MouseMiddleDown(bool onlyButtonDown) {
-  if (onlyButtonDown) PushKeyByte('B');
+  if (onlyButtonDown) PushKeyByte(MouseMiddleKey);
 }
 void MouseWheel(bool forward) {
-  PushKeyByte(0);
-  PushKeyByte(forward ? 73 : 81);
+  PushKeyByte(KeyExtended);
+  PushKeyByte(forward ? MouseWheelForward : MouseWheelBack);
 }
 
 void RequestRepaint() { RepaintPending = true; }

@@ -9,10 +9,9 @@
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 
 namespace {
-constexpr unsigned char Enter = 13, Esc = 27, Space = 32;
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80;
 constexpr int ChooserCharHeight = 7;
 
 // Layout of one run, from the client width: swatch i starts at SwatchX(i).
@@ -94,23 +93,23 @@ void ChooseColour(const std::string& label, int withValues, int& colour, int val
     unsigned char key = GraphicsDriver.ReadKeyByte();
     DrawMarker(l, sel, BackColour);
     SetColourAndShade(TextColour);
-    if (key == 0) {
+    if (key == KeyExtended) {
       unsigned char ext = GraphicsDriver.ReadRawKeyByte();
       if (ext == ExtLeft && sel > 0) --sel;
       else if (ext == ExtRight && sel < 15) ++sel;
       else if (ext == ExtUp && withValues != 0) StepValue(l, values, sel, +1);
       else if (ext == ExtDown && withValues != 0) StepValue(l, values, sel, -1);
-    } else if (key == Space && withValues != 0) {
+    } else if (key == KeySpace && withValues != 0) {
       float v = float(values[sel]);
       int result = 0;
       EditNumber(lab + " = ", v, result);
       if (result == 1) values[sel] = RoundToInt(v);
       DrawChooser(l, lab, withValues, values, sel);
       continue;
-    } else if (key == Enter || key == ']' || key == Space) {
+    } else if (key == KeyEnter || key == ']' || key == KeySpace) {
       colour = sel;
       break;
-    } else if (key == Esc || key == '[') {
+    } else if (key == KeyEsc || key == '[') {
       break;
     }
     DrawMarker(l, sel, TextColour);

@@ -14,6 +14,7 @@
 #include "draw/projection.h"
 #include "ui/redraw.h"
 #include "ui/key_commands.h"
+#include "platform/keys.h"
 
 float CursorViewX = 0, CursorViewY = 0;
 float CursorAngle = 0, CursorSin = 0, CursorCos = 1;
@@ -43,10 +44,6 @@ void DrawShownCursor() {
   if (Shown.drawn) CursorShape(Shown.u, Shown.v, Shown.w);
 }
 
-// Extended key codes the loop handles itself.
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80, ExtEnd = 79;
-constexpr unsigned char ExtShiftUp = 152, ExtShiftDown = 160;
-
 // Where the current viewport (the window inside its border) starts in the client area: the
 // mouse and the cursor then meet in every window of the two- and four-window layouts.
 void ViewportOffset(int& dx, int& dy) {
@@ -73,15 +70,6 @@ void SetAngle(float angle) {
   CursorSin = std::sin(CursorAngle);
   CursorCos = std::cos(CursorAngle);
 }
-
-bool IsViewKeyOfLoop(unsigned char k) {
-  static const unsigned char keys[] = {2,   4,   5,   9,   11,  14,  17,  18,  22,  '!',
-                                       '$', '%', '/', '@', 'B', 'b', 'R', 'r', 'V', 'v',
-                                       'Z', 'z', 136, 168, 138, 170, 140, 172, 159, 239};
-  return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
-}
-
-bool IsStepMenuKey(unsigned char k) { return k == 'X' || k == 'x' || k == 151 || k == 231; }
 
 // Multiplies the four cursor steps; refused when an arrow step would stop being a usable
 // number (0 after many divisions, infinity after many multiplications).
@@ -181,11 +169,11 @@ bool PlainKey(unsigned char key, float& u, float& v, float& w) {
     ToggleCursor(u, v, w);
     SetAngle(CursorAngle + turn);
     ToggleCursor(u, v, w);
-  } else if (IsViewKeyOfLoop(key)) {
+  } else if (IsCursorLoopHotKey(key)) {
     ToggleCursor(u, v, w);
     KeyCommands.ViewKey(key);
     ToggleCursor(u, v, w);
-  } else if (IsStepMenuKey(key)) {
+  } else if (IsStepKey(key)) {
     unsigned char menuKey = 0;
     StepMenu(Cp866("Шаг курсора"), CursorStep, menuKey);
     SetCursorSteps(CursorStep);
@@ -268,7 +256,7 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
     CoordinateDisplay(u, v, w);
     if (!WaitForKey(mouse, u, v, w)) continue;
     key = GraphicsDriver.ReadKeyByte();
-    if (key == 0) {
+    if (key == KeyExtended) {
       ExtendedKey(GraphicsDriver.ReadRawKeyByte(), u, v, w);
       continue;
     }
@@ -305,7 +293,7 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
     case '7': value = 10; break;
     case '8': value = 100; break;
     default:
-      if (key == '9' || IsStepMenuKey(key)) {
+      if (key == '9' || IsStepKey(key)) {
         int result = 0;
         EditNumber(name, value, result);
       }

@@ -9,13 +9,12 @@
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/stroke_font.h"
+#include "platform/keys.h"
 
 int KeyboardLayout = 0;
 unsigned char RussianLayoutTable[95];
 
 namespace {
-constexpr unsigned char Backspace = 8, Enter = 13, Esc = 27, CtrlA = 1;
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtDelete = 83;
 
 // Baselines of the editor rows, relative to the top of the text area.
 int Row1() { return LineHeight; }
@@ -46,7 +45,7 @@ void FillRussianLayout() {
 // A raw key; the second byte of an extended key is returned through ext (0 otherwise).
 unsigned char RawKey(unsigned char& ext) {
   unsigned char c = GraphicsDriver.ReadKeyByte();
-  ext = c == 0 ? GraphicsDriver.ReadRawKeyByte() : 0;
+  ext = c == KeyExtended ? GraphicsDriver.ReadRawKeyByte() : 0;
   return c;
 }
 }  // namespace
@@ -88,8 +87,8 @@ void EditNumber(const std::string& label, float& value, int& result) {
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
-    if (c == 0) continue;
-    if (c == Backspace) {
+    if (c == KeyExtended) continue;
+    if (c == KeyBackspace) {
       if (--n < 0) {
         n = 0;
         typed.clear();
@@ -99,11 +98,11 @@ void EditNumber(const std::string& label, float& value, int& result) {
         SetColourAndShade(TextColour);
         typed.erase(size_t(n));
       }
-    } else if (c == Enter || c == ']' || c == ' ') {
+    } else if (c == KeyEnter || c == ']' || c == ' ') {
       Text(typed, NumberCell(col + n + 3), Row1());
       Pause(100);
       break;
-    } else if (c == Esc || c == '[') {
+    } else if (c == KeyEsc || c == '[') {
       result = -1;
       ClipToGraphics();
       return;
@@ -191,21 +190,21 @@ void EditText(const std::string& label, std::string& text) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
     const int length = int(e.text.size());
-    if (c == 0) {
+    if (c == KeyExtended) {
       if (ext == ExtLeft && e.pos > 1) e.MoveCursor(e.pos - 1);
       else if (ext == ExtRight && e.pos <= length) e.MoveCursor(e.pos + 1);
       else if (ext == ExtDelete && e.pos <= length)
         e.Edit([&] { e.text.erase(size_t(e.pos - 1), 1); });
-    } else if (c == Backspace) {
+    } else if (c == KeyBackspace) {
       if (e.pos > 1) e.Edit([&] { e.text.erase(size_t(--e.pos - 1), 1); });
-    } else if (c == Enter) {
+    } else if (c == KeyEnter) {
       e.Finish(e.text);
       break;
-    } else if (c == Esc) {
+    } else if (c == KeyEsc) {
       e.text = original;
       e.Finish(e.text);
       break;
-    } else if (c == CtrlA) {
+    } else if (c == KeyCtrlA) {
       e.Hints(BackColour);
       KeyboardLayout = 1 - KeyboardLayout;
       e.Hints(TextColour);

@@ -9,6 +9,7 @@
 #include "ui/help_texts.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 #include "platform/window_menu.h"
 #include "draw/projection.h"
 #include "draw/stroke_font.h"
@@ -26,7 +27,7 @@ namespace {
 // taken, so that the code does not reach the menu after the page as a key of its own.
 MenuKey ReadHelpKey() {
   const MenuKey key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadKeyByte();
+  if (key == KeyExtended) GraphicsDriver.ReadKeyByte();
   return key;
 }
 
@@ -52,7 +53,7 @@ const char* GuidePrompt(int page) {
 // The page shown after `key` on `page`; 0 ends the guide.
 int NextGuidePage(int page, MenuKey key) {
   if (page == InterfaceGuidePageCount) return key == '1' ? page - 1 : 0;
-  if (key == 27) return 0;
+  if (key == KeyEsc) return 0;
   if (key == '1') return page > 1 ? page - 1 : 1;
   return page + 1;
 }

@@ -15,7 +15,6 @@ int ZoneCount = -1;
 
 namespace {
 constexpr int MaxMenuTextLength = 80;
-constexpr MenuKey KeySpace = 32;
 
 int PanelOriginX = 0, PanelOriginY = 0;
 
@@ -68,7 +67,6 @@ bool ClickedZone(MenuKey& key, MenuKey& ext) {
   return hit;
 }
 
-bool IsGridStepKey(MenuKey key) { return key == 'X' || key == 'x' || key == 151 || key == 231; }
 }  // namespace
 
 void InitMenu() {
@@ -147,9 +145,9 @@ void LayoutKeyPanel() {
     int key, ext;
     const char* label;
   };
-  const NavButton grid[3][3] = {{{'B', 0, "B"}, {0, 72, ""}, {0, 73, "Up"}},
-                                {{0, 75, ""}, {'R', 0, "R"}, {0, 77, ""}},
-                                {{'Z', 0, "Z"}, {0, 80, ""}, {0, 81, "Dn"}}};
+  const NavButton grid[3][3] = {{{'B', 0, "B"}, {0, ExtUp, ""}, {0, ExtPgUp, "Up"}},
+                                {{0, ExtLeft, ""}, {'R', 0, "R"}, {0, ExtRight, ""}},
+                                {{'Z', 0, "Z"}, {0, ExtDown, ""}, {0, ExtPgDn, "Dn"}}};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       const NavButton& b = grid[row][column];
@@ -198,35 +196,25 @@ void RunMenu(int count, MenuKey& key) {
   }
 }
 
-bool IsGlobalHotKey(MenuKey key) {
-  static const unsigned char keys[] = {
-      2,   4,   9,   11,  14,  17,  18,  22,  26,  '!', '"', '$', '%', ',', '.', '/', ';',
-      '<', '>', '@', 'B', 'E', 'G', 'R', 'V', 'Z', 'b', 'e', 'g', 'r', 'v', 'z', 136, 147,
-      143, 138, 140, 159, 168, 227, 175, 170, 172, 239, 129, 161, 158, 238, 166};
-  for (unsigned char k : keys)
-    if (k == key) return true;
-  return false;
-}
-
 void ReadKey(MenuKey& key) {
   GraphicsDriver.ShowPointer();
   key = GraphicsDriver.ReadKeyByte();
   MenuKey ext = 0;
-  if (key == 5 || key == KeySpace) ClickedZone(key, ext);
+  if (key == KeyCtrlE || key == MouseLeftKey) ClickedZone(key, ext);
   GraphicsDriver.HidePointer();
   if (key == KeySpace) return;
-  if (key == 0) {
+  if (key == KeyExtended) {
     if (ext == 0) ext = GraphicsDriver.ReadRawKeyByte();
     KeyCommands.ViewExtendedKey(ext);
     key = KeyHandled;
     return;
   }
-  if (IsGridStepKey(key)) {
+  if (IsStepKey(key)) {
     KeyCommands.GridStep();
     key = '0';
     return;
   }
-  if (IsGlobalHotKey(key)) {
+  if (IsMenuHotKey(key)) {
     KeyCommands.ViewKey(key);
     if (key != KeyCtrlZ) key = '0';
   }

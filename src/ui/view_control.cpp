@@ -53,11 +53,6 @@ void Zoom(bool in) {
   }
 }
 
-// The Latin letter in both cases and the Cyrillic letter of the same key (code page 866).
-bool IsKey(unsigned char key, unsigned char latin, unsigned char upper866, unsigned char lower866) {
-  return key == latin || key == latin + 32 || key == upper866 || key == lower866;
-}
-
 // The graphics area above the menu rows, cleared before a new window layout is drawn.
 void ClearGraphicsArea() {
   GraphicsDriver.SetViewport(0, 0, GraphicsArea.ClientWidth, GraphicsArea.AreaHeight - 1);
@@ -196,40 +191,6 @@ void EndZoomShape() {
   GraphicsDriver.SetLineStyle(0, 0, 1);
 }
 
-// Keys with a command of their own (control keys and punctuation); false for the others.
-bool ControlViewKey(unsigned char key) {
-  switch (key) {
-    case 2: MaximiseAll(); return true;               // Ctrl-B
-    case 4: WID_DELLAST(); return true;               // Ctrl-D
-    case 5: ScreenPlane(); return true;               // Ctrl-E
-    case 9: NextWindow(); return true;                // Tab
-    case 11: NextTextLanguage(), Redraw(); return true;  // Ctrl-K
-    case 14: OverlayHook(), Redraw(); return true;    // Ctrl-N
-    case 17:                                          // Ctrl-Q: outlines or filled facets
-      ShadeMode = 1 - ShadeMode;
-      OverlayHook();
-      Redraw();
-      return true;
-    case 18: RedrawAll(); return true;   // Ctrl-R
-    case 22: StoreViewDialog(); return true;  // Ctrl-V
-    case 26: CtrlZHook(); return true;   // Ctrl-Z: the menu handles the key itself
-    case ',': ArrowsRotateBy(15); return true;
-    case '<': ArrowsRotateBy(5); return true;
-    case '.': ArrowsPanBy(4); return true;
-    case '>': ArrowsPanBy(8); return true;
-    case '!': OneWindow(); return true;
-    case '@': TwoWindows(); return true;
-    case '$': FourWindows(); return true;
-    case ';': NextColourScheme(); return true;
-    case '/':
-    case '%':  // the side panel is not offered: the bottom-line menu stays
-      MenuType = 0;
-      GraphicsArea.PanelWidth = 0;
-      Redraw();
-      return true;
-    default: return false;
-  }
-}
 }  // namespace
 
 void ApplyPanStep() {
@@ -262,18 +223,18 @@ void Maximise() {
 void ViewExtendedKey(unsigned char code) {
   const bool pan = ArrowsRotate == 0;
   switch (code) {
-    case 75: pan ? PanX(+1) : Rotate(2, +1); break;   // Left
-    case 77: pan ? PanX(-1) : Rotate(2, -1); break;   // Right
-    case 72: pan ? PanY(-1) : Rotate(1, -1); break;   // Up
-    case 80: pan ? PanY(+1) : Rotate(1, +1); break;   // Down
-    case 115: pan ? Rotate(2, +1) : PanX(+1); break;  // Ctrl-Left
-    case 116: pan ? Rotate(2, -1) : PanX(-1); break;  // Ctrl-Right
-    case 141: pan ? Rotate(1, -1) : PanY(-1); break;  // Ctrl-Up
-    case 145: pan ? Rotate(1, +1) : PanY(+1); break;  // Ctrl-Down
-    case 152: case 155: Rotate(3, +1); break;         // Shift-Up, Shift-Left
-    case 157: case 160: Rotate(3, -1); break;         // Shift-Right, Shift-Down
-    case 73: Zoom(true); break;                       // PgUp: zoom in
-    case 81: Zoom(false); break;                      // PgDn: zoom out
+    case ExtLeft: pan ? PanX(+1) : Rotate(2, +1); break;   // Left
+    case ExtRight: pan ? PanX(-1) : Rotate(2, -1); break;   // Right
+    case ExtUp: pan ? PanY(-1) : Rotate(1, -1); break;   // Up
+    case ExtDown: pan ? PanY(+1) : Rotate(1, +1); break;   // Down
+    case ExtCtrlLeft: pan ? Rotate(2, +1) : PanX(+1); break;  // Ctrl-Left
+    case ExtCtrlRight: pan ? Rotate(2, -1) : PanX(-1); break;  // Ctrl-Right
+    case ExtCtrlUp: pan ? Rotate(1, -1) : PanY(-1); break;  // Ctrl-Up
+    case ExtCtrlDown: pan ? Rotate(1, +1) : PanY(+1); break;  // Ctrl-Down
+    case ExtShiftUp: case ExtShiftLeft: Rotate(3, +1); break;         // Shift-Up, Shift-Left
+    case ExtShiftRight: case ExtShiftDown: Rotate(3, -1); break;         // Shift-Right, Shift-Down
+    case ExtPgUp: Zoom(true); break;                       // PgUp: zoom in
+    case ExtPgDn: Zoom(false); break;                      // PgDn: zoom out
     default: break;
   }
   StoreView(2, DrawWindow.WindowNo);
@@ -282,34 +243,57 @@ void ViewExtendedKey(unsigned char code) {
 
 void ZoomPanKey(unsigned char code) {
   switch (code) {
-    case 73: Zoom(true); break;      // PgUp
-    case 81: Zoom(false); break;     // PgDn
-    case 115: PanX(+1); break;       // Ctrl-Left
-    case 116: PanX(-1); break;       // Ctrl-Right
-    case 141: PanY(-1); break;       // Ctrl-Up
-    case 145: PanY(+1); break;       // Ctrl-Down
+    case ExtPgUp: Zoom(true); break;      // PgUp
+    case ExtPgDn: Zoom(false); break;     // PgDn
+    case ExtCtrlLeft: PanX(+1); break;       // Ctrl-Left
+    case ExtCtrlRight: PanX(-1); break;       // Ctrl-Right
+    case ExtCtrlUp: PanY(-1); break;       // Ctrl-Up
+    case ExtCtrlDown: PanY(+1); break;       // Ctrl-Down
     default: break;
   }
 }
 
 void ViewKey(unsigned char key) {
-  if (ControlViewKey(key)) return;
-  if (IsKey(key, 'B', 136, 168)) {
-    Maximise();
-  } else if (IsKey(key, 'R', 138, 170)) {
-    Redraw();
-  } else if (IsKey(key, 'V', 140, 172)) {
-    RecallViewDialog();
-    NewPicture();
-    Redraw();
-  } else if (IsKey(key, 'Z', 159, 239)) {
-    ZoomCommand();
-  } else if (IsKey(key, 'E', 147, 227)) {
-    ScreenPlane();
-  } else if (IsKey(key, 'G', 143, 175)) {
-    DepthDialog();
+  const HotKey* hot = FindHotKey(key);
+  switch (hot ? hot->command : ViewCommand::None) {
+    case ViewCommand::None: break;
+    case ViewCommand::MaximiseAll: MaximiseAll(); break;
+    case ViewCommand::DeleteLast: WID_DELLAST(); break;
+    case ViewCommand::ScreenPlane: ScreenPlane(); break;
+    case ViewCommand::NextWindow: NextWindow(); break;
+    case ViewCommand::NextTextLanguage: NextTextLanguage(), Redraw(); break;
+    case ViewCommand::Overlays: OverlayHook(), Redraw(); break;
+    case ViewCommand::ToggleFilled:  // outlines or filled facets
+      ShadeMode = 1 - ShadeMode;
+      OverlayHook();
+      Redraw();
+      break;
+    case ViewCommand::RedrawAll: RedrawAll(); break;
+    case ViewCommand::StoreView: StoreViewDialog(); break;
+    case ViewCommand::CtrlZ: CtrlZHook(); break;  // the menu handles the key itself
+    case ViewCommand::ArrowsRotate15: ArrowsRotateBy(15); break;
+    case ViewCommand::ArrowsRotate5: ArrowsRotateBy(5); break;
+    case ViewCommand::ArrowsPan4: ArrowsPanBy(4); break;
+    case ViewCommand::ArrowsPan8: ArrowsPanBy(8); break;
+    case ViewCommand::OneWindow: OneWindow(); break;
+    case ViewCommand::TwoWindows: TwoWindows(); break;
+    case ViewCommand::FourWindows: FourWindows(); break;
+    case ViewCommand::NextColourScheme: NextColourScheme(); break;
+    case ViewCommand::NoSidePanel:  // the side panel is not offered: the bottom-line menu stays
+      MenuType = 0;
+      GraphicsArea.PanelWidth = 0;
+      Redraw();
+      break;
+    case ViewCommand::Maximise: Maximise(); break;
+    case ViewCommand::Redraw: Redraw(); break;
+    case ViewCommand::RecallView:
+      RecallViewDialog();
+      NewPicture();
+      Redraw();
+      break;
+    case ViewCommand::Zoom: ZoomCommand(); break;
+    case ViewCommand::Depth: DepthDialog(); break;
   }
-  // '"' and the Cyrillic letters on ',', '.' and ';' reach here too and have no command.
 }
 
 void ZoomFirstCornerShape(float u, float v, float w) {
