@@ -5,7 +5,7 @@
 #include "base/vector.h"
 
 // The graphics area: pixels of the client area, origin at its top-left, y downwards. The menu
-// rows below it are MenuRowsHeight high (console_text.h).
+// rows below it are MenuRowsHeight high (text_metrics.h).
 struct GraphicsAreaState {
   int ClientWidth, ClientHeight;  // as last read from the graphics table
   int PanelWidth;                 // side button panel (0 unless the menu type shows one)
