@@ -34,18 +34,18 @@
 #include "draw/stroke_font.h"
 #include "ui/view_control.h"
 
+// The layers' inits from the bottom up: each module writes its own values and the defaults of
+// its hooks, then the modules above install theirs over them.
 void InitFramework() {
-  InitWindowLayer(), InitWindowMenu();
-  InitFramebuffer();
-  InitGraphicsDriver();
-  InitBilingual(), InitTextMetrics(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout();
-  InitProjection(), InitRaster();
-  InitStrokeFont();
-  InitDrawingModel(), InitPenPath(), InitRedraw();
-  InitPrint();
-  InitListing(), InitEdit(), InitKeyCommands(), InitMenu(), InitViewControl();
-  InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl();
-  InitHelp();
+  InitBilingual();                                                               // base
+  InitLayout();                                                                  // layout
+  InitWindowLayer(), InitWindowMenu(), InitFramebuffer(), InitGraphicsDriver();  // platform
+  InitTextMetrics(), InitConsoleText(), InitProjection(), InitRaster(), InitStrokeFont();  // draw
+  InitNamedHooks(), InitDrawingModel(), InitPenPath();                           // model
+  InitSplash(), InitRedraw(), InitListing(), InitEdit(), InitKeyCommands(), InitMenu(),
+      InitViewControl(), InitHelp();                                             // ui
+  InitPrint();                                                                   // print
+  InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl();                // formats
 }
 
 namespace {
