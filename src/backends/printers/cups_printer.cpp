@@ -183,8 +183,15 @@ void CupsEndPage() {
 void UseCupsPrinter() {
   if (PdfPageOpen()) PdfPageEnd();
   Close(Open);
-  PrinterBackend = {"cups", CupsQuery, CupsBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, CupsEndPage};
+  PrinterBackend = {
+      .Name = "cups",
+      .Query = CupsQuery,
+      .BeginPage = CupsBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = CupsEndPage,
+  };
 }
 
 void UseChosenCupsPrinter(const std::string& name, double widthMm, double lengthMm,

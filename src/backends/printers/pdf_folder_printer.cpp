@@ -64,8 +64,15 @@ void UsePdfFolderPrinter(const std::string& folder) {
   if (PdfPageOpen()) PdfPageEnd();
   Folder = folder;
   Media = FolderMedia;
-  PrinterBackend = {"pdf-folder", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, FolderEndPage};
+  PrinterBackend = {
+      .Name = "pdf-folder",
+      .Query = FolderQuery,
+      .BeginPage = FolderBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = FolderEndPage,
+  };
 }
 
 void UsePdfFilePrinter(const std::string& path, double widthMm, double lengthMm) {
@@ -73,8 +80,15 @@ void UsePdfFilePrinter(const std::string& path, double widthMm, double lengthMm)
   Media = FolderMedia;
   if (widthMm > 0 && lengthMm > 0) Media.WidthMm = widthMm, Media.LengthMm = lengthMm;
   PdfDocumentBegin(path);
-  PrinterBackend = {"pdf-file", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, FilePageEnd};
+  PrinterBackend = {
+      .Name = "pdf-file",
+      .Query = FolderQuery,
+      .BeginPage = FolderBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = FilePageEnd,
+  };
 }
 
 bool EndPdfFilePrinter() { return PdfDocumentEnd(); }
