@@ -102,6 +102,15 @@ bad "two drawing files" 2 "only one drawing file" base.SRZ one_part.SRZ --export
 bad "OUT in a missing folder" 1 "no/such/dir/x.dxf" --load base.SRZ --export dxf no/such/dir/x.dxf
 bad "OUT is a folder" 1 "adir" --load base.SRZ --export dxf adir
 check "the folder OUT is left as it was" "[ -d adir ] && [ -z \"\$(ls -A adir)\" ]"
+# A run with the screen tells the fault too, on the screen as Open does and on stderr, and
+# goes on with the defaults.
+err=$("$RASKROY" --headless short.SRZ --keys '{Shot message.png}{Enter}1{Esc}' --screenshot after.png 2>&1 >/dev/null)
+check "headless with a malformed file: exit 0" "[ $? -eq 0 ]"
+printf '%s' "$err" | grep -qF 'short.SRZ:8:'
+check "headless with a malformed file: file and line on stderr" "[ $? -eq 0 ]"
+"$RASKROY" --headless --screenshot plain.png >/dev/null
+check "the message on the screen" "[ -s message.png ] && ! cmp -s message.png plain.png"
+check "then the default inputs" "cmp -s after.png default.png"
 echo keep >kept.dxf
 "$RASKROY" --load short.SRZ --export dxf kept.dxf 2>/dev/null
 check "a failed read leaves an existing OUT as it was" "[ \"\$(cat kept.dxf)\" = keep ]"
