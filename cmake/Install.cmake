@@ -42,3 +42,6 @@ foreach(size 16 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${RASKROY_APP_ID}.png)
 endforeach()
+
+# A build of the program alone (scripts/run.sh) has what its installation needs.
+add_dependencies(raskroy raskroy_data)
