@@ -15,15 +15,15 @@
 #include "ui/listing.h"
 
 const std::vector<ExportFormatRow> ExportFormatTable = {
-    {"ugf", "the plot file .UGF", ".UGF", nullptr},
-    {"plt", "the HPGL plotter file .PLT", ".PLT", nullptr},
-    {"dxf", "the DXF drawing .DXF", ".DXF", nullptr},
-    {"geo", "the X,Y,Z coordinates .GEO", ".GEO", nullptr},
-    {"tre", "the triangles .TRE", ".TRE", nullptr},
-    {"cut-dxf", "production DXF of the cutting layout", nullptr, nullptr},
-    {"svg", "production drawing of the cutting layout as SVG", nullptr, nullptr},
-    {"pdf", "production drawing of the cutting layout as PDF", nullptr, nullptr},
-    {"csv", "cutting list as CSV", nullptr, nullptr},
+    {.name = "ugf", .description = "the plot file .UGF", .menuExtension = ".UGF"},
+    {.name = "plt", .description = "the HPGL plotter file .PLT", .menuExtension = ".PLT"},
+    {.name = "dxf", .description = "the DXF drawing .DXF", .menuExtension = ".DXF"},
+    {.name = "geo", .description = "the X,Y,Z coordinates .GEO", .menuExtension = ".GEO"},
+    {.name = "tre", .description = "the triangles .TRE", .menuExtension = ".TRE"},
+    {.name = "cut-dxf", .description = "production DXF of the cutting layout"},
+    {.name = "svg", .description = "production drawing of the cutting layout as SVG"},
+    {.name = "pdf", .description = "production drawing of the cutting layout as PDF"},
+    {.name = "csv", .description = "cutting list as CSV"},
 };
 
 bool (*ApplySheetHook)(double, double, int, std::string&) = nullptr;

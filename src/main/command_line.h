@@ -35,8 +35,8 @@ std::string UsageText();
 struct ExportFormatRow {
   const char* name;           // as given on the command line
   const char* description;    // for --help
-  const char* menuExtension;  // ".DXF" and the like, or nullptr
-  bool (*write)(const std::string& path, std::string& error);
+  const char* menuExtension = nullptr;  // ".DXF" and the like
+  bool (*write)(const std::string& path, std::string& error) = nullptr;
 };
 extern const std::vector<ExportFormatRow> ExportFormatTable;
 
