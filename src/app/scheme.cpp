@@ -29,8 +29,7 @@ const LayoutParametersRecord& P() { return LayoutParameters; }
 
 // The current object scaled about the origin by Scale, moved to the scheme's place, output.
 void PlaceAndOutput() {
-  ScaleObject(0, 0, 0, P().Scale);
-  MoveObject(SchemeX, SchemeY, 0);
+  ScaleAndMoveObject(0, 0, 0, P().Scale, SchemeX, SchemeY, 0);
   OutputObject();
 }
 
