@@ -641,10 +641,21 @@ void RasterMoveTo(int x, int y) {
   MovePen(x, y, NoDepth);
 }
 
+// The line to a point, then the move's plot of that point. A solid line outside XOR mode has
+// drawn that pixel already, at the same depth, so the plot would change nothing and is left
+// out; in XOR mode it turns the line's end pixel back, and dotted and dashed lines may have
+// left it out.
+void LineToPen(int x, int y, int z) {
+  LineBetween(PenX, PenY, PenZ, x, y, z);
+  if (XorMode || LineStyle != 0)
+    MovePen(x, y, z);
+  else
+    PenX = x, PenY = y, PenZ = z;
+}
+
 void RasterLineTo(int x, int y) {
   DepthMode = 0;
-  LineBetween(PenX, PenY, PenZ, x, y, NoDepth);
-  MovePen(x, y, NoDepth);
+  LineToPen(x, y, NoDepth);
 }
 
 void RasterLine(int x1, int y1, int x2, int y2) {
@@ -659,8 +670,7 @@ void RasterDepthMoveTo(int x, int y, int z) {
 
 void RasterDepthLineTo(int x, int y, int z) {
   DepthMode = DepthEnabled;
-  LineBetween(PenX, PenY, PenZ, x, y, z);
-  MovePen(x, y, z);
+  LineToPen(x, y, z);
 }
 
 void RasterDepthLine(int x1, int y1, int z1, int x2, int y2, int z2) {
