@@ -111,6 +111,7 @@ struct TileRange {
   int lo, hi;
 };
 std::vector<TileRange> Written;
+uint64_t DepthVersion = 0;  // bumped by every clear and growth of the depth buffer
 
 void MarkNothingWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, 0}); }
 void MarkAllWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, DepthWidth >> TileBits}); }
@@ -144,6 +145,7 @@ inline void MarkWritten(i64 x1, i64 y1, i64 x2, i64 y2) {
 
 // Sets every cell of rows top..bottom to the cleared depth.
 void ClearDepthRows(int top, int bottom) {
+  ++DepthVersion;
   for (int y = top; y <= bottom;) {
     TileRange& r = Written[size_t(y >> TileBits)];
     if (r.lo >= r.hi) {
@@ -590,6 +592,35 @@ void LineBetween(int x1, int y1, int z1, int x2, int y2, int z2) {
   End();
 }
 
+// The last pixel a solid line or a move plotted on the framebuffer, with everything that
+// decided what it became: a line to the same point at the same depth right after it (the
+// chords of a small curve that round to one pixel) would plot it again and change nothing,
+// so it is left out. The versions tell that nothing else has drawn or cleared since.
+struct PlottedPixel {
+  bool valid;
+  i64 x, y;
+  int z, depthMode;
+  uint32_t rgb;
+  uint64_t frame, depth;
+};
+PlottedPixel LastPlotted;
+
+// After a plot of viewport point (x, y) at depth z outside XOR mode.
+void NotePlotted(int x, int y, int z) {
+  const i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
+  LastPlotted.valid = T.fast && ax >= ClipLeft && ax <= ClipRight && ay >= ClipTop &&
+                      ay <= ClipBottom && FastInside(ax, ay);
+  if (LastPlotted.valid)
+    LastPlotted = {true, ax, ay, z, DepthMode, T.rgb, FramebufferVersion, DepthVersion};
+}
+
+bool AlreadyPlotted(int x, int y, int z) {
+  const PlottedPixel& p = LastPlotted;
+  return p.valid && p.frame == FramebufferVersion && p.depth == DepthVersion && p.z == z &&
+         p.x == i64(x) + OriginLeft && p.y == i64(y) + OriginTop && p.depthMode == DepthMode &&
+         p.rgb == Palette[std::clamp(CurrentColor, 0, PaletteSize - 1)] && DeviceIsFramebuffer();
+}
+
 // The move: plots the point (XOR pixel in XOR mode, else a depth pixel) and sets the pen.
 void MovePen(int x, int y, int z) {
   i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
@@ -600,6 +631,7 @@ void MovePen(int x, int y, int z) {
     else
       DepthPixel(ax, ay, z);
     End();
+    if (!XorMode) NotePlotted(x, y, z);
   }
   PenX = x, PenY = y, PenZ = z;
 }
@@ -646,11 +678,14 @@ void RasterMoveTo(int x, int y) {
 // out; in XOR mode it turns the line's end pixel back, and dotted and dashed lines may have
 // left it out.
 void LineToPen(int x, int y, int z) {
+  if (XorMode || LineStyle != 0) {
+    LineBetween(PenX, PenY, PenZ, x, y, z);
+    return MovePen(x, y, z);
+  }
+  if (x == PenX && y == PenY && z == PenZ && AlreadyPlotted(x, y, z)) return;
   LineBetween(PenX, PenY, PenZ, x, y, z);
-  if (XorMode || LineStyle != 0)
-    MovePen(x, y, z);
-  else
-    PenX = x, PenY = y, PenZ = z;
+  NotePlotted(x, y, z);
+  PenX = x, PenY = y, PenZ = z;
 }
 
 void RasterLineTo(int x, int y) {
@@ -773,6 +808,7 @@ void EnsureDepthSize(int w, int h) {
   old.swap(DepthBuffer);
   const int oldWidth = DepthWidth, oldHeight = DepthHeight;
   DepthWidth = w, DepthHeight = h;
+  ++DepthVersion;
   MarkAllWritten();
   for (int y = 0; y < oldHeight; ++y)
     for (int x = 0; x < oldWidth; ++x) {
@@ -900,6 +936,7 @@ void InitRaster() {
   AssignLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
   DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
   MarkNothingWritten();
+  LastPlotted.valid = false;
   ClipLeft = ClipTop = 0;
   ClipRight = DepthWidth - 1, ClipBottom = DepthHeight - 1;
   OriginLeft = OriginTop = 0;
