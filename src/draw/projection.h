@@ -74,6 +74,10 @@ void ProjectOnPlane(float x, float y, float z, float& px, float& py, float& pz);
 // The plane point under pixel (px, py) at height w (the w passed in) above the plane; when the
 // plane is seen edge-on, the point at the plane origin's depth (w then changes).
 void PixelToPlane(int px, int py, float& u, float& v, float& w);
+// True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects
+// wholly outside the drawing layer's clip rectangle. The projection is linear and its rounding
+// monotonic, so the box's corners bound the pixels of everything inside it.
+bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach);
 float WindowWidthMm();
 void ExtentStart(float x, float y, float z, float& xmin, float& ymin, float& xmax, float& ymax);
 void ExtentAdd(float x, float y, float z, float& xmin, float& ymin, float& xmax, float& ymax);

@@ -29,7 +29,10 @@ template <class F>
 void TransformObject(F f) {
   if (ElementCount > 0) {
     const int inMemory = PointCount < MemoryPoints ? PointCount : MemoryPoints;
-    for (int i = 1; i <= inMemory; ++i) f(PointX[i], PointY[i], PointZ[i]);
+    float* const xs = PointX;
+    float* const ys = PointY;
+    float* const zs = PointZ;
+    for (int i = 1; i <= inMemory; ++i) f(xs[i], ys[i], zs[i]);
     for (int i = inMemory + 1; i <= PointCount; ++i) {
       float x = 0, y = 0, z = 0;
       GetPoint(i, x, y, z);
@@ -116,7 +119,7 @@ void AddArc(float cx, float cy, float cz, float ux, float uy, float uz, float vx
     arc = &slot;
   }
   StartPolyline();
-  for (size_t i = 0; i < arc->xyz.size(); i += 3) AddPoint(arc->xyz[i], arc->xyz[i + 1], arc->xyz[i + 2]);
+  AddPoints(arc->xyz.data(), int(arc->xyz.size() / 3));
 }
 
 void MoveObject(float dx, float dy, float dz) {
@@ -136,6 +139,16 @@ void ScaleObject(float cx, float cy, float cz, float k) {
 }
 
 void ScaleAndMoveObject(float cx, float cy, float cz, float k, float dx, float dy, float dz) {
+  if (cx == 0 && cy == 0 && cz == 0) {
+    // About the origin: the steps of Scaled in double, which the compiler can do four at once.
+    const double kd = k;
+    TransformObject([=](float& x, float& y, float& z) {
+      x = float((double(x) - cx) * kd + cx) + dx;
+      y = float((double(y) - cy) * kd + cy) + dy;
+      z = float((double(z) - cz) * kd + cz) + dz;
+    });
+    return;
+  }
   TransformObject([&](float& x, float& y, float& z) {
     x = Scaled(x, cx, k) + dx;
     y = Scaled(y, cy, k) + dy;

@@ -77,9 +77,8 @@ constexpr int MarkerReach = 4;
 
 // True when every element of the object is a polyline, a segment list or a point, all its
 // points are in memory and their bounding box projects wholly outside the clip rectangle (a
-// point marker's reach included): then nothing of its elements would show. Lines lie within
-// the hull of their ends, the projection is linear and its rounding monotonic, so the box's
-// corners bound every pixel.
+// point marker's reach included): then nothing of its elements would show, lines lying within
+// the hull of their ends.
 bool ElementsOutsideView(int count) {
   if (Move3 != DepthMove3 || Line3 != DepthLine3 || PointCount < 1 || PointCount > MemoryPoints ||
       count >= MemoryElements)
@@ -97,19 +96,7 @@ bool ElementsOutsideView(int count) {
   if (!(lo[0] == lo[0] && lo[1] == lo[1] && lo[2] == lo[2] && hi[0] == hi[0] && hi[1] == hi[1] &&
         hi[2] == hi[2]))
     return false;  // an undefined coordinate: no bound
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  for (int c = 0; c < 8; ++c) {
-    int px, py;
-    WorldToPixel(c & 1 ? hi[0] : lo[0], c & 2 ? hi[1] : lo[1], c & 4 ? hi[2] : lo[2], px, py);
-    if (c == 0 || px < x1) x1 = px;
-    if (c == 0 || px > x2) x2 = px;
-    if (c == 0 || py < y1) y1 = py;
-    if (c == 0 || py > y2) y2 = py;
-  }
-  const long long left = ClipLeft - OriginLeft, right = ClipRight - OriginLeft;
-  const long long top = ClipTop - OriginTop, bottom = ClipBottom - OriginTop;
-  return x2 + MarkerReach < left || x1 - MarkerReach > right || y2 + MarkerReach < top ||
-         y1 - MarkerReach > bottom;
+  return WorldBoxOutsideClip(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], MarkerReach);
 }
 
 // Leaves the pen where drawing elements 1..count would have left it: at the last point the
