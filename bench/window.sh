@@ -21,7 +21,7 @@ cleanup() {
   local pid
   for pid in "${STARTED[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${STARTED[@]}"; do wait "$pid" 2>/dev/null; done
-  rm -rf "$WORK"
+  [ -n "${KEEP:-}" ] || rm -rf "$WORK"
 }
 trap cleanup EXIT
 now_ms() { python3 -c 'import time; print("%.3f" % (time.monotonic() * 1000))'; }
@@ -67,7 +67,7 @@ lines() { wc -l <"$TRACE"; }
 time_key() {
   local key=$1 until=${2:-frame} from t0 t1 w
   from=$(lines)
-  xdotool key --window "$WINDOW" "$key"
+  xdotool key "$key"
   t0=$(wait_line '^key ' "$from") || return 1
   w=$(wait_line '^wait ' "$from") || return 1
   if [ "$until" = wait ]; then t1=$w; else t1=$(wait_line '^frame ' "$(grep -n "^wait $w" "$TRACE" | cut -d: -f1)") || return 1; fi
@@ -100,6 +100,7 @@ trivial_ms=$(printf '%s\n' "${trivial[@]}" | median)
 # The default picture: key to frame, and the idle CPU.
 start_program >/dev/null
 find_window || { echo "no window"; exit 1; }
+timeout 5 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1
 wait_line '^wait ' 0 >/dev/null
 settle
 keys=()
@@ -111,7 +112,7 @@ cpu1=$(awk '{print $14 + $15}' "/proc/$PID/stat")
 idle=$(awk -v a="$cpu0" -v b="$cpu1" -v hz="$(getconf CLK_TCK)" 'BEGIN {printf "%.2f", (b - a) / hz / 5 * 100}')
 
 # The 100 x 100 round layout, redrawn by B, in the window.
-for k in 3 4 1 0 0 Return 5 1 0 0 Return; do xdotool key --window "$WINDOW" "$k"; sleep 0.05; done
+for k in 3 4 1 0 0 Return 5 1 0 0 Return; do xdotool key "$k"; sleep 0.05; done
 sleep 3
 redraws=()
 for run in 1 2 3 4 5; do redraws+=($(time_key b wait)); settle; done

@@ -583,6 +583,34 @@ void RandomDrawing(unsigned seed) {
   GraphicsDriver.SetLineStyle(0, 0, 1);
 }
 
+// A line back to the point just plotted is left out only while it would change nothing: a new
+// colour, a cleared depth buffer or a pixel drawn over in between make it draw again.
+TEST_F(RasterTest, ALineToThePointJustPlottedDrawsWhenAnythingChanged) {
+  DepthEnabled = 1;
+  GraphicsDriver.ClearDepth();
+  GraphicsDriver.SetColor(10);
+  GraphicsDriver.DepthMoveTo(50, 50, 5);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[10]);
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[12]) << "a new colour";
+  GraphicsDriver.ClearDepth();
+  EXPECT_EQ(DepthAt(50, 50), ClearedDepth);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(DepthAt(50, 50), 5) << "a cleared depth buffer";
+  GraphicsDriver.SetColor(14);
+  GraphicsDriver.DepthLine(40, 50, 9, 60, 50, 9);  // nearer, over the point
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthMoveTo(50, 50, 5);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[14]) << "hidden behind the nearer line";
+  GraphicsDriver.ClearDepth();
+  GraphicsDriver.ClearBar(45, 45, 55, 55);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[12]) << "a pixel cleared in between";
+}
+
 TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
   DepthEnabled = 1;
   for (unsigned seed : {1u, 2u, 3u}) {
