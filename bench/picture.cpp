@@ -13,7 +13,7 @@
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "ui/redraw.h"
 
 void StartPicture(int kind, int countX, int countY, bool fit) {

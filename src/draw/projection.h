@@ -5,7 +5,7 @@
 #include "base/vector.h"
 
 // The graphics area: pixels of the client area, origin at its top-left, y downwards. The menu
-// rows below it are MenuRowsHeight high (console_text.h).
+// rows below it are MenuRowsHeight high (text_metrics.h).
 struct GraphicsAreaState {
   int ClientWidth, ClientHeight;  // as last read from the graphics table
   int PanelWidth;                 // side button panel (0 unless the menu type shows one)
@@ -74,10 +74,6 @@ void ProjectOnPlane(float x, float y, float z, float& px, float& py, float& pz);
 // The plane point under pixel (px, py) at height w (the w passed in) above the plane; when the
 // plane is seen edge-on, the point at the plane origin's depth (w then changes).
 void PixelToPlane(int px, int py, float& u, float& v, float& w);
-// True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects
-// wholly outside the drawing layer's clip rectangle. The projection is linear and its rounding
-// monotonic, so the box's corners bound the pixels of everything inside it.
-bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach);
 float WindowWidthMm();
 void ExtentStart(float x, float y, float z, float& xmin, float& ymin, float& xmax, float& ymax);
 void ExtentAdd(float x, float y, float z, float& xmin, float& ymin, float& xmax, float& ymax);
@@ -109,6 +105,12 @@ void ResizeGraphicsArea();
 // One-time view initialisation (a second call does nothing).
 void InitView();
 extern void (*InitViewHook)();  // InitView; the file menu calls it through this hook
+// The drawing layer's side of the graphics area, installed by its init: the depth buffer grows
+// to the measured client size, and a resize gives the device its clip rectangle again.
+extern void (*DepthSizeHook)(int width, int height);
+extern void (*RestoreClipHook)();
+void NoDepthSize(int width, int height);
+void NoClipRestore();
 
 // Draws the side button panel after a resize. This program's menus show no side panel, so
 // the default, NoSidePanel, draws nothing.

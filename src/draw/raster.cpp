@@ -859,6 +859,22 @@ void LineView3(float vx, float vy, float vd) {
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
+bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  for (int c = 0; c < 8; ++c) {
+    int px, py;
+    WorldToPixel(c & 1 ? x2 : x1, c & 2 ? y2 : y1, c & 4 ? z2 : z1, px, py);
+    if (c == 0 || px < left) left = px;
+    if (c == 0 || px > right) right = px;
+    if (c == 0 || py < top) top = py;
+    if (c == 0 || py > bottom) bottom = py;
+  }
+  return (long long)right + reach < (long long)ClipLeft - OriginLeft ||
+         (long long)left - reach > (long long)ClipRight - OriginLeft ||
+         (long long)bottom + reach < (long long)ClipTop - OriginTop ||
+         (long long)top - reach > (long long)ClipBottom - OriginTop;
+}
+
 void PointMarker(int kind, float x, float y, float z) {
   int cx, cy;
   WorldToPixel(x, y, z, cx, cy);
@@ -933,6 +949,9 @@ void FillRasterEntries(GraphicsDriverTable& g) {
 }
 
 void InitRaster() {
+  FillDrawingEntries = FillRasterEntries;
+  DepthSizeHook = EnsureDepthSize;
+  RestoreClipHook = [] { GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom); };
   AssignLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
   DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
   MarkNothingWritten();

@@ -54,6 +54,10 @@ void DepthMove3(float x, float y, float z);
 void DepthLine3(float x, float y, float z);
 void MoveView3(float vx, float vy, float vd);  // view coordinates
 void LineView3(float vx, float vy, float vd);
+// True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects
+// wholly outside the drawing layer's clip rectangle. The projection is linear and its rounding
+// monotonic, so the box's corners bound the pixels of everything inside it.
+bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach);
 // Marker of half-size 4 pixels: kind 1 cross, 2 square, any other a diamond.
 void PointMarker(int kind, float x, float y, float z);
 void ShadedTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3);
