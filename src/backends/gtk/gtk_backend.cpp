@@ -515,7 +515,7 @@ void UseMemorySettingsWithoutSession() {
 }
 }  // namespace
 
-bool UseGtkBackend(int argc, char** argv) {
+extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
   UseMemorySettingsWithoutSession();
   if (!gtk_init_check(&argc, &argv)) return false;
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
