@@ -14,7 +14,7 @@ int OriginLeft, OriginTop;
 int CurrentColor, XorMode, LineStyle, DepthMode, DepthEnabled;
 int DrawingColor = 15;
 int PenX, PenY, PenZ;
-std::vector<int32_t> DepthBuffer;
+LargeCells DepthBuffer;
 int DepthWidth = 0, DepthHeight = 0;
 int ShadeBase, ShadeLevels, BandSize, ShadeBand, ShadeMode;
 void (*Move3)(float x, float y, float z) = DepthMove3;
@@ -107,14 +107,48 @@ inline int32_t* DepthCell(i64 x, i64 y) {
 // Which tiles may hold anything but the cleared depth: for each row of tiles, the tile
 // columns Written[row].lo .. hi-1. Every depth store lies inside a rectangle marked before it,
 // so a clear need only fill the marked tiles, the rest being cleared already.
+// The buffer's memory is filled only where it is used: Filled[row] are the tiles of each row
+// that hold depths (always around the written ones); every other tile is cleared though its
+// memory is not, and is filled with the cleared depth when a rectangle first reaches it. So a
+// start touches only the pages of the window's part of the buffer.
 struct TileRange {
   int lo, hi;
 };
-std::vector<TileRange> Written;
+std::vector<TileRange> Written, Filled;
+
+// Fills tiles lo..hi-1 of tile row `row` with the cleared depth.
+void FillTiles(i64 row, int lo, int hi) {
+  if (lo < hi)
+    std::fill_n(&DepthBuffer[DepthIndex(i64(lo) << TileBits, row << TileBits)],
+                size_t(hi - lo) * TileCells, ClearedDepth);
+}
+
+// Makes tiles lo..hi-1 of the row hold depths, filling those not filled yet.
+void FillRow(i64 row, int lo, int hi) {
+  TileRange& f = Filled[size_t(row)];
+  if (f.lo >= f.hi) {
+    FillTiles(row, lo, hi);
+    f = {lo, hi};
+    return;
+  }
+  if (lo < f.lo) FillTiles(row, lo, f.lo), f.lo = lo;
+  if (hi > f.hi) FillTiles(row, f.hi, hi), f.hi = hi;
+}
+
+bool TileFilled(i64 x, i64 y) {
+  const TileRange& f = Filled[size_t(y >> TileBits)];
+  return (x >> TileBits) >= f.lo && (x >> TileBits) < f.hi;
+}
 uint64_t DepthVersion = 0;  // bumped by every clear and growth of the depth buffer
 
-void MarkNothingWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, 0}); }
-void MarkAllWritten() { Written.assign(size_t(DepthHeight >> TileBits), {0, DepthWidth >> TileBits}); }
+void MarkNothingWritten() {
+  Written.assign(size_t(DepthHeight >> TileBits), {0, 0});
+  Filled = Written;
+}
+void MarkAllWritten() {
+  Written.assign(size_t(DepthHeight >> TileBits), {0, DepthWidth >> TileBits});
+  Filled = Written;
+}
 
 // Marks the depth cells of the pixel rectangle x1..x2, y1..y2 (in any order) as written.
 void MarkRectangle(i64 x1, i64 y1, i64 x2, i64 y2) {
@@ -125,6 +159,7 @@ void MarkRectangle(i64 x1, i64 y1, i64 x2, i64 y2) {
   if (x1 > x2 || y1 > y2) return;
   const int lo = int(x1 >> TileBits), hi = int(x2 >> TileBits) + 1;
   for (i64 row = y1 >> TileBits; row <= y2 >> TileBits; ++row) {
+    FillRow(row, lo, hi);
     TileRange& r = Written[size_t(row)];
     if (r.lo >= r.hi)
       r = {lo, hi};
@@ -170,8 +205,8 @@ void ClearDepthRows(int top, int bottom) {
 inline void DepthPixel(i64 x, i64 y, i64 z) {
   if (DepthMode > 0) {
     if (int32_t* d = DepthCell(x, y)) {
-      if (z < *d) return;
       MarkWritten(x, y, x, y);
+      if (z < *d) return;
       *d = int32_t(z);
     }
     DevPixel(x, y);
@@ -795,7 +830,7 @@ float Distance2(const Vec3& a, const Vec3& b) {
 
 int32_t DepthAt(int x, int y) {
   const int32_t* d = DepthCell(x, y);
-  return d ? *d : ClearedDepth;
+  return d && TileFilled(x, y) ? *d : ClearedDepth;
 }
 
 void EnsureDepthSize(int w, int h) {
@@ -803,15 +838,20 @@ void EnsureDepthSize(int w, int h) {
   w = tiled(std::max({w, DepthWidth, MinDepthWidth}));
   h = tiled(std::max({h, DepthHeight, MinDepthHeight}));
   if (w == DepthWidth && h == DepthHeight) return;
-  std::vector<int32_t> old;
-  AssignLargeBuffer(old, size_t(w) * h, ClearedDepth);
+  // A rare growth: the new buffer is filled whole, with the depths of the old one's filled tiles.
+  LargeCells old;
+  ReserveLargeBuffer(old, size_t(w) * h);
+  std::fill(old.begin(), old.end(), ClearedDepth);
   old.swap(DepthBuffer);
+  const std::vector<TileRange> oldFilled = Filled;
   const int oldWidth = DepthWidth, oldHeight = DepthHeight;
   DepthWidth = w, DepthHeight = h;
   ++DepthVersion;
   MarkAllWritten();
   for (int y = 0; y < oldHeight; ++y)
     for (int x = 0; x < oldWidth; ++x) {
+      const TileRange& f = oldFilled[size_t(y >> TileBits)];
+      if ((x >> TileBits) < f.lo || (x >> TileBits) >= f.hi) continue;
       size_t tile = size_t(y >> TileBits) * size_t(oldWidth >> TileBits) + size_t(x >> TileBits);
       DepthBuffer[DepthIndex(x, y)] = old[tile * TileCells + size_t(y & (TileSide - 1)) * TileSide +
                                           size_t(x & (TileSide - 1))];
@@ -952,7 +992,7 @@ void InitRaster() {
   FillDrawingEntries = FillRasterEntries;
   DepthSizeHook = EnsureDepthSize;
   RestoreClipHook = [] { GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom); };
-  AssignLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
+  ReserveLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight);
   DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
   MarkNothingWritten();
   LastPlotted.valid = false;

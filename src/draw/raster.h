@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/vector.h"
+#include "platform/framebuffer.h"
 
 struct GraphicsDriverTable;
 
@@ -29,7 +30,7 @@ extern int PenX, PenY, PenZ;  // last point of a move or line, viewport-relative
 // since the last clear, and a clear fills only those.
 constexpr int32_t ClearedDepth = -32760;
 constexpr int32_t NoDepth = 32760;  // depth of the depth-less entry points
-extern std::vector<int32_t> DepthBuffer;
+extern LargeCells DepthBuffer;  // read with DepthAt: unfilled tiles hold no depth
 extern int DepthWidth, DepthHeight;
 int32_t DepthAt(int x, int y);  // ClearedDepth outside the buffer
 void EnsureDepthSize(int w, int h);

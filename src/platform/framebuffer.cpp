@@ -79,8 +79,14 @@ void AssignLarge(std::vector<T>& buffer, size_t n, T value) {
 void AssignLargeBuffer(std::vector<uint32_t>& buffer, size_t n, uint32_t value) {
   AssignLarge(buffer, n, value);
 }
-void AssignLargeBuffer(std::vector<int32_t>& buffer, size_t n, int32_t value) {
-  AssignLarge(buffer, n, value);
+void ReserveLargeBuffer(LargeCells& buffer, size_t n) {
+  if (buffer.capacity() < n) {
+    LargeCells fresh;
+    fresh.reserve(n);
+    AdviseLargePages(fresh.data(), n * sizeof(int32_t));
+    buffer.swap(fresh);
+  }
+  buffer.resize(n);
 }
 
 void InitFramebuffer() {

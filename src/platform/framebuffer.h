@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr int PaletteSize = 529;
@@ -32,7 +33,29 @@ void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 // pages where it can: the framebuffer and the depth buffer are tens of megabytes read and
 // written at random, and with small pages most of a steep line's time goes to page-table walks.
 void AssignLargeBuffer(std::vector<uint32_t>& buffer, size_t n, uint32_t value);
-void AssignLargeBuffer(std::vector<int32_t>& buffer, size_t n, int32_t value);
+
+// An allocator that leaves new elements as the memory holds them: a buffer whose user fills
+// only the parts it uses, so that the pages of the rest are never touched.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <class U>
+  void construct(U*) {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(static_cast<A&&>(a)...);
+  }
+};
+using LargeCells = std::vector<int32_t, UninitialisedAllocator<int32_t>>;
+// Makes buffer n cells long without writing them (asking for large pages as above): fresh
+// memory reads as zero, reused memory keeps what it held.
+void ReserveLargeBuffer(LargeCells& buffer, size_t n);
 
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);

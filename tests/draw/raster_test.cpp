@@ -611,6 +611,24 @@ TEST_F(RasterTest, ALineToThePointJustPlottedDrawsWhenAnythingChanged) {
   EXPECT_EQ(ShadowAt(50, 50), Palette[12]) << "a pixel cleared in between";
 }
 
+// The depth buffer's memory is filled only where drawing reaches: after a new start over the
+// same memory, depths drawn before are gone, wherever the next lines fall.
+TEST_F(RasterTest, DepthsOfAnEarlierStartAreGoneWithoutAClear) {
+  DepthEnabled = 1;
+  GraphicsDriver.SetColor(10);
+  for (int y = 0; y < 700; y += 7) GraphicsDriver.DepthLine(0, y, 900, 1000, y + 3, 900);
+  InitRaster();
+  GraphicsDriver.SetViewport(0, 0, 1024, 768);
+  DepthEnabled = 1;
+  for (int y = 0; y < 700; y += 7) EXPECT_EQ(DepthAt(500, y + 1), ClearedDepth) << y;
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthLine(0, 350, -500, 1000, 351, -500);
+  GraphicsDriver.DepthMoveTo(2, 0, -600);  // a point alone, where a line stood before
+  EXPECT_EQ(ShadowAt(500, 350), Palette[12]);
+  EXPECT_EQ(DepthAt(500, 350), -500);
+  EXPECT_EQ(ShadowAt(2, 0), Palette[12]);
+}
+
 TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
   DepthEnabled = 1;
   for (unsigned seed : {1u, 2u, 3u}) {
@@ -619,7 +637,7 @@ TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
     GraphicsDriver.ClearDepth();
     RandomDrawing(seed);
     const auto fast = Snapshot(0, 0, 260, 220);
-    const std::vector<int32_t> fastDepth = DepthBuffer;
+    const std::vector<int32_t> fastDepth(DepthBuffer.begin(), DepthBuffer.end());
 
     GraphicsDriver.SetViewport(0, 0, 1024, 768);
     GraphicsDriver.ClearViewport();
