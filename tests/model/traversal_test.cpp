@@ -398,7 +398,7 @@ TEST_F(CullTest, AnObjectOutsideTheWindowLeavesWhatDrawingItWould) {
     for (int i = 0; i < c.lastCount; ++i) AddPoint(c.dx - 20.0f * i, c.dy + 7.0f * i, -1.0f * i);
     EndObject();
     const PenState reference = Draw(false);
-    const std::vector<uint32_t> pixels = ShadowMap;
+    const LargePixels pixels = ShadowMap;
     const PenState culled = Draw(true);
     EXPECT_TRUE(culled == reference) << c.name << ": pen " << culled.x << "," << culled.y << ","
                                      << culled.z << " instead of " << reference.x << ","
