@@ -30,9 +30,9 @@ i64 Hold(i64 v) { return std::clamp(v, -CoordLimit, CoordLimit); }
 i64 NonZero(i64 d) { return d == 0 ? 1 : d; }
 
 // ---- Device output ----
-// When the graphics table's device entries are the framebuffer's own, pixels are written
-// straight into the ShadowMap with exactly their results; otherwise every pixel goes through
-// the table (another device, or a test that records the calls).
+// When the graphics table says its device is the framebuffer, pixels are written straight
+// into the ShadowMap with exactly the device entries' results; otherwise every pixel goes
+// through the table (another device, or a test that records the calls).
 struct Target {
   bool fast;
   int colour;
@@ -42,14 +42,8 @@ struct Target {
 };
 Target T;
 
-bool DeviceIsFramebuffer() {
-  return GraphicsDriver.DevicePixel == FbDevicePixel &&
-         GraphicsDriver.DeviceXorPixel == FbDeviceXorPixel &&
-         GraphicsDriver.DeviceLine == FbDeviceLine;
-}
-
 void Begin(int colour) {
-  T.fast = DeviceIsFramebuffer();
+  T.fast = GraphicsDriver.DeviceIsFramebuffer();
   T.colour = colour;
   if (!T.fast) return;
   T.rgb = Palette[std::clamp(colour, 0, PaletteSize - 1)];
@@ -544,12 +538,19 @@ void WalkRuns(const Walk& w) {
       i64 a0 = w.a1 + runStart, b0 = w.MinorAt(runStart);
       i64 a9 = w.a1 + end, b9 = w.MinorAt(end);
       i64 x0 = w.X(a0, b0), y0 = w.Y(a0, b0), x9 = w.X(a9, b9), y9 = w.Y(a9, b9);
+      // The pixels of the device line to the pixel after the run, that one left out: on
+      // another device a straight run of two pixels or more is its device line to the run's
+      // last pixel, any other run its pixels.
       if (T.fast)
         ForEachLinePixel(int(x0), int(y0), int(x9), int(y9), [&](int x, int y) {
           if ((x != x9 || y != y9) && FastInside(x, y)) T.map[size_t(y) * T.stride + x] = T.rgb;
         });
+      else if (w.db == 0 && end - runStart >= 2)
+        DevLine(x0, y0, w.X(a9 - 1, b9), w.Y(a9 - 1, b9));
       else
-        DevLine(x0, y0, x9, y9);
+        ForEachLinePixel(int(x0), int(y0), int(x9), int(y9), [&](int x, int y) {
+          if (x != x9 || y != y9) GraphicsDriver.DevicePixel(x, y, T.colour);
+        });
     }
     runStart = -1;
   };
@@ -653,7 +654,7 @@ bool AlreadyPlotted(int x, int y, int z) {
   const PlottedPixel& p = LastPlotted;
   return p.valid && p.frame == FramebufferVersion && p.depth == DepthVersion && p.z == z &&
          p.x == i64(x) + OriginLeft && p.y == i64(y) + OriginTop && p.depthMode == DepthMode &&
-         p.rgb == Palette[std::clamp(CurrentColor, 0, PaletteSize - 1)] && DeviceIsFramebuffer();
+         p.rgb == Palette[std::clamp(CurrentColor, 0, PaletteSize - 1)] && GraphicsDriver.DeviceIsFramebuffer();
 }
 
 // The move: plots the point (XOR pixel in XOR mode, else a depth pixel) and sets the pen.

@@ -34,17 +34,22 @@ void RecordLine(int x1, int y1, int x2, int y2, int c) {
   Calls.push_back({'l', x1, y1, x2, y2, c});
 }
 
+bool IsFramebuffer() { return true; }
+bool IsNotFramebuffer() { return false; }
+
 void UseRecorder() {
   Calls.clear();
   GraphicsDriver.DevicePixel = RecordPixel;
   GraphicsDriver.DeviceXorPixel = RecordXor;
   GraphicsDriver.DeviceLine = RecordLine;
+  GraphicsDriver.DeviceIsFramebuffer = IsNotFramebuffer;
 }
 
 void UseFramebuffer() {
   GraphicsDriver.DevicePixel = FbDevicePixel;
   GraphicsDriver.DeviceXorPixel = FbDeviceXorPixel;
   GraphicsDriver.DeviceLine = FbDeviceLine;
+  GraphicsDriver.DeviceIsFramebuffer = IsFramebuffer;
 }
 
 // The x (or y) coordinates of the recorded pixel calls of one kind.
@@ -234,8 +239,8 @@ TEST_F(RasterTest, DepthTestedSpanIsDrawnAsRunsAroundANearerLine) {
   UseRecorder();
   GraphicsDriver.SetColor(10);
   GraphicsDriver.DepthSpan(110, 100, 50, 190, 100, 50);
-  // Each run goes to one pixel beyond its last visible pixel; the hidden pixel is left out.
-  std::vector<Call> expected = {{'l', 110, 100, 150, 100, 10}, {'l', 151, 100, 191, 100, 10}};
+  // Each run is one device line to its last visible pixel; the hidden pixel is left out.
+  std::vector<Call> expected = {{'l', 110, 100, 149, 100, 10}, {'l', 151, 100, 190, 100, 10}};
   EXPECT_EQ(Calls, expected);
   EXPECT_EQ(DepthAt(150, 100), 100);
   EXPECT_EQ(DepthAt(149, 100), 50);
@@ -538,13 +543,10 @@ TEST_F(RasterWorldTest, PointMarkersOfEachKind) {
 
 // The direct framebuffer path must give the pixels the table path gives on a device whose
 // line leaves out its last pixel (the device the visible runs are written for).
+// The framebuffer's device entries, reached through the table as any other device's.
 void ReferencePixel(int x, int y, int c) { FbDevicePixel(x, y, c); }
 void ReferenceXor(int x, int y, int c) { FbDeviceXorPixel(x, y, c); }
-void ReferenceLine(int x1, int y1, int x2, int y2, int c) {
-  ForEachLinePixel(x1, y1, x2, y2, [&](int x, int y) {
-    if (x != x2 || y != y2) FbDevicePixel(x, y, c);
-  });
-}
+void ReferenceLine(int x1, int y1, int x2, int y2, int c) { FbDeviceLine(x1, y1, x2, y2, c); }
 
 void RandomDrawing(unsigned seed) {
   std::mt19937 rng(seed);
@@ -645,6 +647,7 @@ TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
     GraphicsDriver.DevicePixel = ReferencePixel;
     GraphicsDriver.DeviceXorPixel = ReferenceXor;
     GraphicsDriver.DeviceLine = ReferenceLine;
+    GraphicsDriver.DeviceIsFramebuffer = IsNotFramebuffer;
     RandomDrawing(seed);
     UseFramebuffer();
     EXPECT_EQ(Snapshot(0, 0, 260, 220), fast) << "seed " << seed;
