@@ -84,8 +84,9 @@ void UpdatePicture() {
   const int stride = cairo_image_surface_get_stride(Picture);
   const int rows = std::min(h, ShadowHeight), cols = std::min(w, ShadowWidth);
   for (int y = 0; y < rows; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-    const uint32_t* in = &ShadowMap[size_t(y) * ShadowWidth];
+    // The two buffers never overlap: saying so lets the compiler convert many pixels at once.
+    uint32_t* __restrict out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    const uint32_t* __restrict in = &ShadowMap[size_t(y) * ShadowWidth];
     for (int x = 0; x < cols; ++x) {
       const uint32_t c = in[x];  // red in the low byte; cairo wants it high
       out[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -349,8 +350,16 @@ void Pump() {
 // The framework waits for a key: its picture is finished and shown at once; then the main
 // loop sleeps until an event (or a timer of GTK's) wakes it.
 void Idle() {
-  if (QueuedVersion != FramebufferVersion) TraceEvent("wait");
-  ShowChanges();
+  if (QueuedVersion != FramebufferVersion) {
+    TraceEvent("wait");
+    ShowChanges();
+    // The finished picture goes to the screen now, not at the frame clock's next tick.
+    if (GdkWindow* window = gtk_widget_get_window(MainWindow)) {
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gdk_window_process_updates(window, TRUE);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+  }
   g_main_context_iteration(nullptr, TRUE);
   WorkStarted = LastPartialFrame = LastPump = Clock::now();
 }
