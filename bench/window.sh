@@ -8,6 +8,7 @@
 #   start        program start to its first finished frame, against a trivial GTK window's
 #                start to its first frame (the program's splash wait is included)
 # Usage: bench/window.sh [path-to-raskroy]   (default: build/raskroy). Times are medians.
+# KEEP=1 keeps the work folder with the window's trace.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 RASKROY=$(realpath "${1:-$here/../build/raskroy}")

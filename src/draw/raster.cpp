@@ -1,5 +1,6 @@
-// The primitive drawing layer: clipping, origin, colour schemes, XOR, line styles and the
-// depth buffer over the device operations, and the world-space drawing built on them.
+// The entries of the primitive drawing layer (viewport, colour schemes, XOR, line styles,
+// moves and lines, spans, depth clears) over its line walkers, and the world-space drawing
+// built on them: projected moves and lines, markers, facets.
 #include "draw/raster.h"
 
 #include <algorithm>
