@@ -354,7 +354,7 @@ void Idle() {
     TraceEvent("wait");
     ShowChanges();
     // The finished picture goes to the screen now, not at the frame clock's next tick.
-    if (GdkWindow* window = gtk_widget_get_window(MainWindow)) {
+    if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
       G_GNUC_BEGIN_IGNORE_DEPRECATIONS
       gdk_window_process_updates(window, TRUE);
       G_GNUC_END_IGNORE_DEPRECATIONS
