@@ -19,7 +19,9 @@ foreach(file raskroy.1 changelog)
 endforeach()
 add_custom_target(raskroy_data ALL DEPENDS ${RASKROY_GZIPPED})
 
-install(TARGETS raskroy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS raskroy RUNTIME DESTINATION bin)
+# The window and CUPS plugins where the program looks for them: ../lib/raskroy from bin/.
+install(TARGETS raskroy_gtk raskroy_cups LIBRARY DESTINATION lib/raskroy)
 
 file(GLOB RASKROY_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/TT.HTM ${RASKROY_PICTURES} ${RASKROY_DATA}/copyright

@@ -16,7 +16,7 @@ id=org.raskroy.Raskroy
 DESTDIR="$work/root" cmake --install "$BUILD" --prefix /opt/rk >"$work/install.log" 2>&1
 check "cmake --install into a DESTDIR" "[ $? -eq 0 ]"
 root=$work/root/opt/rk
-expected=(bin/raskroy share/doc/raskroy/TT.HTM share/doc/raskroy/tt_start.png
+expected=(bin/raskroy lib/raskroy/raskroy-gtk.so lib/raskroy/raskroy-cups.so share/doc/raskroy/TT.HTM share/doc/raskroy/tt_start.png
   share/doc/raskroy/copyright share/doc/raskroy/changelog.gz share/man/man1/raskroy.1.gz
   share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml
   share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/48x48/apps/$id.png
@@ -100,5 +100,8 @@ check "the man page is gzipped" "zcat '$work/x/usr/share/man/man1/raskroy.1.gz' 
 check "the packaged program runs from the extracted package" "cmp -s '$work/p.dxf' '$work/b.dxf'"
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
 check "lintian reports no errors" "! grep -q '^E:' '$work/lintian.log'" || cat "$work/lintian.log"
-check "lintian reports no warnings" "! grep -q '^W:' '$work/lintian.log'" || cat "$work/lintian.log"
+# CPack calls ldconfig for any shared object under /usr/lib, so the plugins in /usr/lib/raskroy
+# bring lintian's maintscript-calls-ldconfig; every other warning counts.
+check "lintian reports no other warnings" \
+  "! grep '^W:' '$work/lintian.log' | grep -qv 'maintscript-calls-ldconfig'" || cat "$work/lintian.log"
 exit $fail

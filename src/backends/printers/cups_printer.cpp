@@ -1,5 +1,6 @@
-// The CUPS printer: the default destination, its resolution and media, one PDF job per sheet.
-#include "backends/printers/cups_printer.h"
+// The CUPS printer, a plugin of its own: the default destination, its resolution and media,
+// one PDF job per sheet.
+#include "print/printer.h"
 
 #include <cups/cups.h>
 
@@ -10,9 +11,6 @@
 #include <string>
 
 #include "backends/printers/pdf_page.h"
-#include "platform/window.h"
-#include "platform/window_menu.h"
-#include "print/printer.h"
 
 namespace {
 // When the destination names no resolution.
@@ -180,10 +178,11 @@ void CupsEndPage() {
 }
 }  // namespace
 
-void UseCupsPrinter() {
+// The entry of the CUPS plugin: fills table with the CUPS printer, closing a page left open.
+extern "C" void RaskroyCupsPrinter(PrinterBackendTable* table) {
   if (PdfPageOpen()) PdfPageEnd();
   Close(Open);
-  PrinterBackend = {
+  *table = {
       .Name = "cups",
       .Query = CupsQuery,
       .BeginPage = CupsBeginPage,
@@ -194,45 +193,11 @@ void UseCupsPrinter() {
   };
 }
 
-void UseChosenCupsPrinter(const std::string& name, double widthMm, double lengthMm,
-                          int copies) {
-  UseCupsPrinter();
-  ChosenPrinter = name;
+// The second entry of the CUPS plugin: the destination, paper and copies of the prints that
+// follow; an empty name is the default destination, a size of 0 its default paper.
+extern "C" void RaskroyCupsChoose(const char* name, double widthMm, double lengthMm, int copies) {
+  ChosenPrinter = name ? name : "";
   ChosenWidthMm = widthMm;
   ChosenLengthMm = lengthMm;
   ChosenCopies = copies;
-}
-
-namespace {
-void InstallDefaultPrinter() {
-  ChosenPrinter.clear();
-  ChosenWidthMm = ChosenLengthMm = 0;
-  ChosenCopies = 1;
-  const char* dir = std::getenv(PrintToDirVariable);
-  if (dir && *dir)
-    UsePdfFolderPrinter(dir);
-  else
-    UseCupsPrinter();
-}
-
-void BeginChoice(const PrintChoice& choice) {
-  if (!choice.file.empty())
-    UsePdfFilePrinter(choice.file, choice.widthMm, choice.lengthMm);
-  else if (!choice.printer.empty())
-    UseChosenCupsPrinter(choice.printer, choice.widthMm, choice.lengthMm, choice.copies);
-}
-
-void EndChoice(const PrintChoice& choice) {
-  if (!choice.file.empty()) {
-    const bool written = EndPdfFilePrinter();
-    if (choice.preview && written) WindowBackend.OpenUri(FileUri(choice.file));
-  }
-  InstallDefaultPrinter();
-}
-}  // namespace
-
-void InstallPrinterBackend() {
-  InstallDefaultPrinter();
-  BeginPrintChoiceHook = BeginChoice;
-  EndPrintChoiceHook = EndChoice;
 }

@@ -10,7 +10,8 @@ constexpr const char* PrintToDirVariable = "RASKROY_PRINT_TO_DIR";
 void UseCupsPrinter();
 
 // A CUPS destination by name (empty: the default one), on the paper of that size when the
-// printer has it (0: its default paper), with copies of every sheet.
+// printer has it (0: its default paper), with copies of every sheet: the plugin's
+// RaskroyCupsChoose.
 void UseChosenCupsPrinter(const std::string& name, double widthMm, double lengthMm, int copies);
 
 // Every sheet becomes a PDF file PrnDoc-NNN.pdf in the folder (A4, 600 dpi, whole page).
