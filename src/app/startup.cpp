@@ -4,6 +4,7 @@
 #include "layout/layout.h"
 #include "app/menus.h"
 #include "app/scheme.h"
+#include "app/sheet_menu.h"
 #include "base/bilingual.h"
 #include "ui/console_text.h"
 #include "ui/edit.h"
@@ -32,7 +33,7 @@ void InitFramework() {
   InitWindowLayer();
   InitFramebuffer();
   InitGraphicsDriver();
-  InitBilingual(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout();
+  InitBilingual(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout(), InitSheetMenu();
   InitProjection(), InitRaster();
   InitStrokeFont();
   InitDrawingModel(), InitRedraw();

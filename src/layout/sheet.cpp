@@ -306,6 +306,10 @@ SheetError CheckInputs(const LayoutInputs& in, const SheetInputs& sheet) {
 }
 }  // namespace
 
+bool BetterCandidate(const SheetCandidate& a, const SheetCandidate& b) {
+  return a.Parts > b.Parts || (a.Parts == b.Parts && a.UsedArea < b.UsedArea);
+}
+
 CutLayout TransposeCutLayout(const CutLayout& layout) {
   CutLayout t = layout;
   std::swap(t.OutlineLength, t.OutlineWidth);
@@ -371,13 +375,10 @@ SheetAnswer CalculateSheet(const LayoutInputs& in, const SheetInputs& sheet) {
         add(kind < 2 ? f->RectGrid(kind == 1) : f->TwoBlocks(kind == 3), f == &across);
     }
 
-  for (int i = 0; i < int(a.Candidates.size()); ++i) {
-    const SheetCandidate& c = a.Candidates[size_t(i)];
-    if (c.Parts <= 0) continue;
-    if (a.Best < 0) { a.Best = i; continue; }
-    const SheetCandidate& b = a.Candidates[size_t(a.Best)];
-    if (c.Parts > b.Parts || (c.Parts == b.Parts && c.UsedArea < b.UsedArea)) a.Best = i;
-  }
+  for (int i = 0; i < int(a.Candidates.size()); ++i)
+    if (a.Candidates[size_t(i)].Parts > 0 &&
+        (a.Best < 0 || BetterCandidate(a.Candidates[size_t(i)], a.Candidates[size_t(a.Best)])))
+      a.Best = i;
   if (a.Best < 0) {
     a.Error = SheetError::PartTooLarge;
     return a;

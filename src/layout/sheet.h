@@ -69,6 +69,10 @@ struct SheetAnswer {
 // enumeration order above, the blank along the sheet first) and the sheets for the wanted parts.
 SheetAnswer CalculateSheet(const LayoutInputs& in, const SheetInputs& sheet);
 
+// Whether a beats b: more parts, or as many in a smaller used area. Of two equal candidates the
+// one earlier in the enumeration order stays best.
+bool BetterCandidate(const SheetCandidate& a, const SheetCandidate& b);
+
 // The layout turned into the other frame: x and y of every part swapped, the outline too.
 // Blocks with shifted or shorter odd rows become two blocks (even and odd rows).
 CutLayout TransposeCutLayout(const CutLayout& layout);
