@@ -288,8 +288,10 @@ void SheetMenu(MenuKey& key) {
       int wanted = 0;
       MenuItemInteger(4, wanted);
       s.Wanted = wanted;
-    } else if (key == '5') PartMenu(key);
-    else if (key == '6') Apply();
+    } else if (key == '5') {
+      PartMenu(key);  // it shows every edit itself
+      continue;
+    } else if (key == '6') Apply();
     else break;
     Recompute();
     Maximise();
