@@ -33,8 +33,6 @@ constexpr int ColourParts = 10, ColourBlank = 12, ColourTable = 15;
 
 LayoutParametersRecord& P = LayoutParameters;
 
-// The answer the picture shows: computed again after every edit, not at every redraw.
-SheetAnswer Answer;
 // The last refusal of a typed sheet size, shown in the picture until the next edit.
 std::string Refusal;
 
@@ -80,31 +78,31 @@ std::string CountsText(const SheetCandidate& c) {
 
 void Line(const std::string& text) { AddTableLine(1, text, 0, 0, 0); }
 
-void AnswerTable() {
+void AnswerTable(const SheetAnswer& a) {
   const SheetInputs& s = SheetParameters;
   AddTableLine(2, Text("    Раскрой листа;    Sheet layout"), 0, 0, 0);
   Line(Text("Лист;Sheet") + Printf(" %.1f x %.1f", s.Length, s.Width) +
        Text(" мм, деталей нужно; mm, parts wanted") + Printf(" %.0f", double(s.Wanted)));
   if (!Refusal.empty()) Line(Refusal);
-  if (Answer.Error != SheetError::None) Line(SheetErrorText(Answer.Error));
-  if (Answer.Candidates.empty()) return;
+  if (a.Error != SheetError::None) Line(SheetErrorText(a.Error));
+  if (a.Candidates.empty()) return;
   Line(Text("  Расположение        Лист     Число              Деталей  Использ.,%;"
             "  Arrangement         Sheet    Counts             Parts    Use,%"));
-  for (size_t i = 0; i < Answer.Candidates.size(); ++i) {
-    const SheetCandidate& c = Answer.Candidates[i];
-    Line(std::string(int(i) == Answer.Best ? "* " : "  ") +
+  for (size_t i = 0; i < a.Candidates.size(); ++i) {
+    const SheetCandidate& c = a.Candidates[i];
+    Line(std::string(int(i) == a.Best ? "* " : "  ") +
          Padded(Text(ArrangementName(c.Arrangement)), 20) +
          Padded(Text(c.Across ? "поперек;across" : "вдоль;along"), 9) +
          Padded(CountsText(c), 18) + Printf("%8.0f %9.1f", double(c.Parts), c.MaterialUse));
   }
-  if (Answer.Best < 0) return;
-  if (Answer.LastSheetParts == 0)
-    Line(Text("Листов;Sheets") + Printf(" %.0f, ", double(Answer.Sheets)) +
+  if (a.Best < 0) return;
+  if (a.LastSheetParts == 0)
+    Line(Text("Листов;Sheets") + Printf(" %.0f, ", double(a.Sheets)) +
          Text("все полные;all full"));
   else
-    Line(Text("Листов;Sheets") + Printf(" %.0f, ", double(Answer.Sheets)) +
-         Text("полных;full") + Printf(" %.0f, ", double(Answer.FullSheets)) +
-         Text("на последнем;on the last") + Printf(" %.0f", double(Answer.LastSheetParts)));
+    Line(Text("Листов;Sheets") + Printf(" %.0f, ", double(a.Sheets)) +
+         Text("полных;full") + Printf(" %.0f, ", double(a.FullSheets)) +
+         Text("на последнем;on the last") + Printf(" %.0f", double(a.LastSheetParts)));
 }
 
 // The current object scaled to the picture's sheet, moved to its place, output.
@@ -115,7 +113,7 @@ void PlaceAndOutput(float k, float bottom) {
 }
 
 // The sheet's outline and the best arrangement, the sheet's top edge at `top`.
-void SheetAndParts(float top) {
+void SheetAndParts(const SheetAnswer& a, float top) {
   const SheetInputs& s = SheetParameters;
   if (!(s.Length > 0 && s.Width > 0)) return;
   const float k = float(SheetDrawnSize / std::max(s.Length, s.Width));
@@ -124,8 +122,8 @@ void SheetAndParts(float top) {
   AddRectangle(0, 0, float(s.Length), float(s.Width));
   PlaceAndOutput(k, bottom);
   // The parts lie inside the outline: the extents need only the outline.
-  if (Answer.Best < 0 || OutputMode == 1) return;
-  const CutLayout& c = Answer.Candidates[size_t(Answer.Best)].Layout;
+  if (a.Best < 0 || OutputMode == 1) return;
+  const CutLayout& c = a.Candidates[size_t(a.Best)].Layout;
   SetColour(ColourParts);
   ForEachPart(c, [&](double x, double y, double sx, double sy) {
     if (OutputMode == 0 && GraphicsDriver.KeyPressed()) return false;
@@ -137,8 +135,6 @@ void SheetAndParts(float top) {
     return true;
   });
 }
-
-void Recompute() { Answer = CurrentSheetAnswer(); }
 
 // Sheet sizes are taken only finite and positive; a refused value keeps the old one.
 void StoreSheetSize(int item, double& size) {
@@ -185,14 +181,13 @@ void PartMenu(MenuKey& key) {
       default: return;
     }
     Recalculate();
-    Recompute();
     Maximise();
   }
 }
 
 void Apply() {
-  if (Answer.Best < 0) return;
-  if (ApplySheetAnswer(Answer)) return;
+  const SheetAnswer a = CurrentSheetAnswer();
+  if (a.Best < 0 || ApplySheetAnswer(a)) return;
   ShowMessage(0, Cp866("Основная схема показывает лучший однородный раскрой, файлы раскроя листа - "
                        "весь ответ;The main layout shows the best uniform arrangement, the "
                        "sheet's production files the whole answer"));
@@ -254,22 +249,22 @@ bool ApplySheetAnswer(const SheetAnswer& a) {
 }
 
 void DrawSheetPicture() {
+  const SheetAnswer a = CurrentSheetAnswer();
   NewPicture();
   SetColour(ColourTable);
   BeginObject();
   TextLineX = 0;
   TextLineY = 0;
-  AnswerTable();
+  AnswerTable(a);
   EndObject();
   OutputObject();
-  SheetAndParts(TextLineY - SheetGap);
+  SheetAndParts(a, TextLineY - SheetGap);
 }
 
 void SheetMenu(MenuKey& key) {
   void (*const picture)() = WID_RIS;
   WID_RIS = DrawSheetPicture;
   Refusal.clear();
-  Recompute();
   Maximise();
   while (true) {
     SheetInputs& s = SheetParameters;
@@ -293,7 +288,6 @@ void SheetMenu(MenuKey& key) {
       continue;
     } else if (key == '6') Apply();
     else break;
-    Recompute();
     Maximise();
   }
   WID_RIS = picture;
@@ -302,6 +296,5 @@ void SheetMenu(MenuKey& key) {
 
 void InitSheetMenu() {
   SheetParameters = SheetInputs{};
-  Answer = SheetAnswer{};
   Refusal.clear();
 }
