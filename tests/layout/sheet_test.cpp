@@ -198,6 +198,9 @@ const DiscCase DiscCases[] = {
     // the square 10 * 10 and the staggered 11 * 9.
     {"alternating rows win", Disc(100, 0, 0), {1000, 1000, 1}, 105,
      SheetArrangement::AlternatingRows},
+    // 2 rows of 3 unshifted, 3 rows of 2 shifted: the same 6, and the smaller shift (0) stays.
+    {"a tie keeps the smallest shift", Disc(100, 0, 0), {300, 250, 1}, 6,
+     SheetArrangement::SquareGrid},
     {"gap and margin", Disc(40, 3, 4), {500, 260, 1}, 0, SheetArrangement::AlternatingRows},
 };
 
