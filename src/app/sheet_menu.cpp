@@ -7,15 +7,16 @@
 
 #include "app/scheme.h"
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "base/encoding.h"
+#include "draw/console_text.h"
 #include "layout/layout.h"
 #include "model/construction.h"
+#include "model/named_hooks.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
 #include "ui/redraw.h"
 #include "ui/view_control.h"
 
@@ -118,15 +119,15 @@ void SheetAndParts(const SheetAnswer& a, float top) {
   if (!(s.Length > 0 && s.Width > 0)) return;
   const float k = float(SheetDrawnSize / std::max(s.Length, s.Width));
   const float bottom = top - k * float(s.Width);
-  SetColour(ColourBlank);
+  SetColourAndShade(ColourBlank);
   AddRectangle(0, 0, float(s.Length), float(s.Width));
   PlaceAndOutput(k, bottom);
   // The parts lie inside the outline: the extents need only the outline.
-  if (a.Best < 0 || OutputMode == 1) return;
+  if (a.Best < 0 || OutputMode == OutputToExtents) return;
   const CutLayout& c = a.Candidates[size_t(a.Best)].Layout;
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   ForEachPart(c, [&](double x, double y, double sx, double sy) {
-    if (OutputMode == 0 && GraphicsDriver.KeyPressed()) return false;
+    if (OutputMode == OutputToScreen && GraphicsDriver.KeyPressed()) return false;
     if (c.Kind == CutPartKind::Disc)
       AddRoundPart(float(x + sx / 2), float(y + sy / 2), float(c.Diameter), float(c.HoleDiameter));
     else
@@ -251,7 +252,7 @@ bool ApplySheetAnswer(const SheetAnswer& a) {
 void DrawSheetPicture() {
   const SheetAnswer a = CurrentSheetAnswer();
   NewPicture();
-  SetColour(ColourTable);
+  SetColourAndShade(ColourTable);
   BeginObject();
   TextLineX = 0;
   TextLineY = 0;
@@ -261,9 +262,8 @@ void DrawSheetPicture() {
   SheetAndParts(a, TextLineY - SheetGap);
 }
 
-void SheetMenu(MenuKey& key) {
-  void (*const picture)() = WID_RIS;
-  WID_RIS = DrawSheetPicture;
+namespace {
+void RunSheetMenu(MenuKey& key) {
   Refusal.clear();
   Maximise();
   while (true) {
@@ -287,11 +287,18 @@ void SheetMenu(MenuKey& key) {
       PartMenu(key);  // it shows every edit itself
       continue;
     } else if (key == '6') Apply();
-    else break;
+    else return;
     Maximise();
   }
-  WID_RIS = picture;
-  Maximise();
+}
+}  // namespace
+
+void SheetMenu(MenuKey& key) {
+  {
+    const ScopedSwap picture(WID_RIS, DrawSheetPicture);
+    RunSheetMenu(key);
+  }
+  Maximise();  // the main picture again
 }
 
 void InitSheetMenu() {
