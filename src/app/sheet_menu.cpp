@@ -7,8 +7,8 @@
 
 #include "app/scheme.h"
 #include "base/bilingual.h"
-#include "base/scoped_swap.h"
 #include "base/encoding.h"
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "layout/layout.h"
 #include "model/construction.h"

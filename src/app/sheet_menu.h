@@ -26,9 +26,9 @@ CutLayout CurrentSheetCutLayout();
 std::string SheetErrorText(SheetError e);
 
 // Sets CountX, CountY, RowShift and the part's orientation so that the main layout shows the
-// best arrangement of the answer it can show (a uniform grid or staggered rows). False when the
-// best answer is two blocks or alternating rows, which the main layout cannot show, or when
-// nothing fits (then nothing changes).
+// best arrangement of the answer that it can show (a uniform grid or staggered rows). True when
+// that is the best answer itself; false when the best answer is two blocks or alternating rows,
+// which the main layout cannot show, and when nothing fits (then nothing changes).
 bool ApplySheetAnswer(const SheetAnswer& a);
 
 // The WID_RIS of the sheet menu: the candidates' table, the sheets and the sheet with the best
