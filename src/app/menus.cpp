@@ -122,7 +122,8 @@ void MainMenu(MenuKey& key) {
     SetMenuItem(3, Cp866("Круглые детали"));
     RunMenu(3, key);
     // Whatever key a sub-menu ends with (Esc included) leads back to this menu; only the file
-    // menu's '~' and this menu's own Esc leave it.
+    // menu's '~' and this menu's own Esc leave it, Esc once unsaved inputs are saved or given
+    // up.
     if (key == '1') {
       FileMenu(key);
       Recalculate();
@@ -133,7 +134,7 @@ void MainMenu(MenuKey& key) {
     } else if (key == '3') {
       RoundMenu(key);
     } else if (key == KeyEsc) {
-      return;
+      if (AskSaveBeforeLeaving()) return;
     }
   }
 }

@@ -74,6 +74,7 @@ void RegisterApplicationHooks() {
   OpenDrawingHook = OpenDrawingFromWindow;
   SaveDrawingHook = SaveDrawingFromWindow;
   AfterLoadHook = RecalculateAfterLoad;
+  UnsavedChangesHook = InputsUnsaved;
 }
 
 void Shutdown() {

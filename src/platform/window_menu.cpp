@@ -82,8 +82,12 @@ void WindowCommand(int command) {
   }
 }
 
-void AskSaveDrawing() {
-  if (WindowBackend.AskYesNo("Edited", "Save file?")) SaveCommand();
+bool AskSaveDrawing() {
+  if (!UnsavedChangesHook()) return true;
+  const int answer = WindowBackend.AskYesNoCancel("Edited", "Save file?");
+  if (answer == AnswerCancel) return false;
+  if (answer == AnswerYes) SaveCommand();
+  return true;
 }
 
 bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
@@ -94,16 +98,16 @@ bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
 }
 
 void NewCommand() {
-  AskSaveDrawing();
-  NewDrawingHook();
+  if (AskSaveDrawing()) NewDrawingHook();
 }
 
+// The hook reads the file chosen, whatever its extension, and changes the inputs only when
+// it has read it: a file it cannot read leaves the user's inputs as they were.
 void OpenCommand() {
-  AskSaveDrawing();
+  if (!AskSaveDrawing()) return;
   std::string path;
   if (!FileDialog(path, DialogExtension, true)) return;
-  NewDrawingHook();
-  OpenDrawingHook(WithoutExtension(path));
+  OpenDrawingHook(path);
 }
 
 void SaveCommand() {
@@ -156,7 +160,9 @@ std::string DialogFileName(const std::string& typed, const std::string& ext, boo
   if (forOpen && IsRegularFile(typed)) return typed;
   std::string withExt = typed;
   AppendDefaultExtension(withExt, ext);
-  return withExt;
+  if (forOpen || ext.empty()) return withExt;
+  // Save writes the name with the drawing extension, whatever was typed after the dot.
+  return NativeFileName(WithoutExtension(withExt), "." + ext);
 }
 
 std::string ProgramDirectory() {

@@ -393,6 +393,19 @@ bool AskYesNo(const std::string& caption, const std::string& text) {
   return yes;
 }
 
+int AskYesNoCancel(const std::string& caption, const std::string& text) {
+  const int response = MessageBox(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, caption, text,
+                                  GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO);
+  BackToMainWindow();
+  if (response == GTK_RESPONSE_YES) return AnswerYes;
+  if (response == GTK_RESPONSE_NO) return AnswerNo;
+  return AnswerCancel;  // Esc or the box's close button
+}
+
+void SetTitle(const std::string& title) {
+  if (MainWindow) gtk_window_set_title(GTK_WINDOW(MainWindow), title.c_str());
+}
+
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -487,7 +500,7 @@ bool UseGtkBackend(int argc, char** argv) {
     WindowTrace = std::fopen(trace, "w");
   WindowBackend = {"gtk",          CreateWindow,   Pump,           Idle,      Width,
                    Height,         Destroy,        GetScreenMouse, SetScreenMouse,
-                   ClientOrigin,   PointerVisible, AskYesNo,       ChooseFile, OpenUri,
-                   PostClose};
+                   ClientOrigin,   PointerVisible, AskYesNo,       AskYesNoCancel,
+                   ChooseFile,     OpenUri,        PostClose,      SetTitle};
   return true;
 }

@@ -123,6 +123,16 @@ bool AskYesNo(const std::string&, const std::string&) {
   return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r";
 }
 
+// The same with Esc for Cancel; any other key is No.
+int AskYesNoCancel(const std::string&, const std::string&) {
+  if (NextItem >= Options.script.size()) EndRun();
+  const ScriptItem& item = Options.script[NextItem++];
+  if (item.bytes == "\x1b") return AnswerCancel;
+  return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r" ? AnswerYes : AnswerNo;
+}
+
+void NoTitleBar(const std::string&) {}
+
 // The text typed up to {Enter}; false for {Esc} or the script used up.
 bool ReadTypedPath(std::string& typed) {
   typed.clear();
@@ -177,8 +187,8 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
   DelayFactor = 0;  // waits are kept in order but take no time
   WindowBackend = {"headless",     CreateWindowNoOp, Pump,       Idle,     Width,
                    Height,         Destroy,          GetScreenMouse, SetScreenMouse,
-                   ClientOrigin,   PointerVisible,   AskYesNo,   ScriptFileDialog, OpenUri,
-                   PostClose};
+                   ClientOrigin,   PointerVisible,   AskYesNo,   AskYesNoCancel,
+                   ScriptFileDialog, OpenUri,        PostClose,  NoTitleBar};
 }
 
 bool SaveScreenshot(const std::string& path, int width, int height) {

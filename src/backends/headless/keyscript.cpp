@@ -167,7 +167,9 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptItem>& items, std
       return false;
     }
     ScriptItem item;
-    item.bytes = std::string(1, char(b));
+    // A character code page 866 lacks is a key the program never receives (nothing is
+    // typed), as from the window; file dialogs still take it as text.
+    if (TypedKeyByte(u) > 0) item.bytes = std::string(1, char(b));
     item.text = std::string(script.substr(start, i - start));
     items.push_back(item);
   }
