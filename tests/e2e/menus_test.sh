@@ -54,7 +54,7 @@ check "the file has CR LF line ends" "[ \$(grep -c \$'\r\$' $work/PLAN.SRZ) -eq 
 # Opening a file with a letter where a number stands: the defaults stay, line 6 is named.
 sed '6s/.*/ abc Длина/' "$work/PLAN.SRZ" >"$work/BAD.SRZ"
 (cd "$work" && "$RASKROY" --headless \
-   --keys '{Shot before.png}{Menu 102}nBAD{Enter}{Shot message.png}x{Shot after.png}' \
+   --keys '{Shot before.png}{Menu 102}BAD{Enter}{Shot message.png}x{Shot after.png}' \
    --screenshot end.png)
 check "the unreadable file gives a message" \
   "[ \"\$(differ $work/before.png $work/message.png 1024x104+0+664)\" -gt 100 ]"
