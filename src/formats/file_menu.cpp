@@ -65,12 +65,6 @@ std::string CurrentFilePathName;  // the CurrentFileName it belongs to
 // A file system name as the messages show it (code page 866, its ';' kept).
 std::string Shown(const std::string& systemPath) { return LiteralText(Cp866(systemPath)); }
 
-std::string WithoutExtension(const std::string& path) {
-  std::string dir, name, ext;
-  SplitFileName(path, dir, name, ext);
-  return dir + name;
-}
-
 // A path under the current directory without that directory (the file menu's names are
 // relative to it); other paths as they are.
 std::string RelativeName(const std::string& path) {

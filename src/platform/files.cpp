@@ -35,6 +35,12 @@ void SplitFileName(const std::string& path, std::string& dir, std::string& name,
     if (path[i] != '\0' && path[i] != ' ') ext += path[i];
 }
 
+std::string WithoutExtension(const std::string& path) {
+  std::string dir, name, ext;
+  SplitFileName(path, dir, name, ext);
+  return dir + name;
+}
+
 std::string NativeFileName(const std::string& base, const std::string& ext) {
   const std::string exact = base + ext;
   if (IsRegularFile(exact)) return exact;

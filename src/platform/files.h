@@ -8,6 +8,9 @@
 void SplitFileName(const std::string& path, std::string& dir, std::string& name,
                    std::string& ext);
 
+// The path without the extension SplitFileName finds: directory and name.
+std::string WithoutExtension(const std::string& path);
+
 // Attribute bits of a listed entry.
 enum : int { AttrReadOnly = 1, AttrHidden = 2, AttrSystem = 4, AttrVolume = 8,
              AttrDirectory = 16, AttrArchive = 32 };

@@ -39,14 +39,6 @@ void HelpCommand(void (*hook)()) {
   RunPendingRepaint();
 }
 
-// Splits the chosen path and gives the hook directory and name: the typed extension is
-// dropped, the hook adds the native one.
-std::string WithoutExtension(const std::string& path) {
-  std::string dir, name, ext;
-  SplitFileName(path, dir, name, ext);
-  return dir + name;
-}
-
 bool Readable(const std::string& path) {
   if (!IsRegularFile(path)) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -110,6 +102,8 @@ void OpenCommand() {
   OpenDrawingHook(path);
 }
 
+// The hook gets directory and name: the typed extension is dropped, the hook adds the native
+// one.
 void SaveCommand() {
   std::string path;
   if (!FileDialog(path, DialogExtension, false)) return;
