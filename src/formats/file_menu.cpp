@@ -336,12 +336,11 @@ void ImportMenu(MenuKey& key) {
   std::string name;
   ChooseFile(1, std::string("*.") + Extensions[item], name);
   if (name.empty()) return;
-  const std::string path = name + "." + Extensions[item];
-  if (std::FILE* file = OpenInputFile(SystemFileName(path))) {
+  if (std::FILE* file = OpenInputFile(ChosenEntryFile)) {  // the entry's own file
     (*Hooks[item])(file, FileComment);
     std::fclose(file);
   } else {
-    ReportFileError("Не удалось открыть файл ", path);
+    ReportFileError("Не удалось открыть файл ", Cp866(ChosenEntryFile));
   }
   if ((item == 0 || item == 3) && CurrentFileName.empty()) CurrentFileName = name;
 }
