@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "base/encoding.h"
-#include "platform/window_menu.h"
 
 namespace {
 void NoOp() {}

@@ -99,6 +99,10 @@ bool RunPostedCommands();  // runs them in order; true when any ran
 // Window-menu command by number (101 New ... 305 quick guide); unknown numbers are ignored.
 // Implemented with the window menu.
 void WindowCommand(int command);
+// "Save file?" (caption "Edited") when there are unsaved changes; Yes runs the menu's Save.
+// False when the question was cancelled (Esc or the box closed): the command asking it
+// stops. Implemented with the window menu.
+bool AskSaveDrawing();
 
 extern std::string DialogExtension;  // without the dot, "SRZ" in this program
 extern std::string ManualFileName;   // "TT.HTM"
