@@ -43,6 +43,7 @@ run() {
 ran_on() { [ -f "$work/$1/after.png" ]; }
 
 edit="21{Backspace}{Backspace}{Backspace}555{Enter}{Esc}"  # part length 555, main menu
+fixture "$work/edited.SRZ" 555  # the file of the edited inputs, byte for byte
 
 # --- the save question -------------------------------------------------------------------
 # name|keys|expected files|expected part length in "out.SRZ" or "kept.SRZ"|still running?
@@ -52,8 +53,10 @@ while IFS='|' read -r name keys files length running; do
   check "$name: exit code 0" "[ $CODE -eq 0 ]"
   check "$name: files are '$files'" "[ \"\$(files_of $work/$name)\" = '$files' ]"
   for f in out.SRZ kept.SRZ; do
-    [ -f "$work/$name/$f" ] &&
-      check "$name: $f holds the length $length" "[ \"\$(length_of $work/$name/$f)\" = $length ]"
+    [ -f "$work/$name/$f" ] || continue
+    fixture "$work/expected.SRZ" "${length%.000}"
+    check "$name: $f is byte for byte the file of length $length" \
+      "cmp -s $work/expected.SRZ $work/$name/$f"
   done
   if [ "$running" = yes ]; then check "$name: the program still runs" "ran_on $name"
   else check "$name: the program has ended" "! ran_on $name"; fi
@@ -84,13 +87,13 @@ for typed in plan.txt plan.srz plan PLAN.SRZ; do
   cp "$work/$d/plan.SRZ" "$work/plan.orig"
   if [ "$typed" = PLAN.SRZ ]; then  # another name: a new file, nothing to ask
     run "$d" "$edit{Menu 103}$typed{Enter}{Shot after.png}"
-    check "$d: a new PLAN.SRZ is written" "[ \"\$(length_of $work/$d/PLAN.SRZ)\" = 555.000 ]"
+    check "$d: a new PLAN.SRZ is written" "cmp -s $work/edited.SRZ $work/$d/PLAN.SRZ"
   else
     run "$d" "$edit{Menu 103}$typed{Enter}n{Esc}{Shot after.png}"
     check "$d: plan.SRZ is left byte for byte" "cmp -s $work/plan.orig $work/$d/plan.SRZ"
     check "$d: no other file is written" "[ \"\$(files_of $work/$d)\" = 'plan.SRZ ' ]"
     run "$d" "$edit{Menu 103}$typed{Enter}y{Shot after.png}"
-    check "$d: Yes replaces plan.SRZ" "[ \"\$(length_of $work/$d/plan.SRZ)\" = 555.000 ]"
+    check "$d: Yes replaces plan.SRZ" "cmp -s $work/edited.SRZ $work/$d/plan.SRZ"
   fi
   check "$d: then the program goes on" "ran_on $d"
 done
@@ -98,7 +101,7 @@ done
 mkdir -p "$work/save-lower"
 fixture "$work/save-lower/x.srz" 321
 run save-lower "$edit{Menu 103}x{Enter}y{Shot after.png}"
-check "save-lower: x.srz is replaced" "[ \"\$(length_of $work/save-lower/x.srz)\" = 555.000 ]"
+check "save-lower: x.srz is replaced" "cmp -s $work/edited.SRZ $work/save-lower/x.srz"
 check "save-lower: no x.SRZ beside it" "[ \"\$(files_of $work/save-lower)\" = 'x.srz ' ]"
 
 # Open reads the file chosen, whatever its extension.
@@ -115,7 +118,7 @@ check "open-chosen: only.bak is read" "[ \"\$(length_of $work/open-chosen/b.SRZ)
 mkdir -p "$work/browser-case"
 fixture "$work/browser-case/Alpha.srz" 321
 run browser-case "12{Enter}{Esc}${edit}11{Enter}y{Enter}{Shot after.png}"
-check "browser-case: Alpha.srz holds the new length" "[ \"\$(length_of $work/browser-case/Alpha.srz)\" = 555.000 ]"
+check "browser-case: Alpha.srz holds the new length" "cmp -s $work/edited.SRZ $work/browser-case/Alpha.srz"
 check "browser-case: no other file" "[ \"\$(files_of $work/browser-case)\" = 'Alpha.srz ' ]"
 
 # Names outside code page 866 (listed approximately as "??" and "SCH?NE"): each opens and is
@@ -126,7 +129,7 @@ fixture "$work/browser-names/Schöne.SRZ" 111
 run browser-names "12{Right}{Enter}{Esc}{Menu 103}a{Enter}12{Enter}{Esc}${edit}11{Enter}y{Enter}{Shot after.png}"
 check "browser-names: Schöne.SRZ is read" "[ \"\$(length_of $work/browser-names/a.SRZ)\" = 111.000 ]"
 check "browser-names: 日本.SRZ is read and saved again" \
-  "[ \"\$(length_of $work/browser-names/日本.SRZ)\" = 555.000 ]"
+  "cmp -s $work/edited.SRZ $work/browser-names/日本.SRZ"
 check "browser-names: Schöne.SRZ is left byte for byte" \
   "cmp -s $work/fixture-111/f.SRZ '$work/browser-names/Schöne.SRZ'"
 check "browser-names: no approximated name is written" \
@@ -158,7 +161,7 @@ mkdir -p "$work/open-fails"
 fixture "$work/open-fails/BAD.SRZ" 777
 sed -i '6s/.*/ abc Длина/' "$work/open-fails/BAD.SRZ"
 run open-fails "$edit{Menu 102}nBAD{Enter}x{Menu 103}out{Enter}{Shot after.png}"
-check "open-fails: the edited length is kept" "[ \"\$(length_of $work/open-fails/out.SRZ)\" = 555.000 ]"
+check "open-fails: the edited length is kept" "cmp -s $work/edited.SRZ $work/open-fails/out.SRZ"
 
 # --- ';' in a file name --------------------------------------------------------------------
 # The overwrite question names "a;b.DXF" whole in Russian and in English alike.
