@@ -124,7 +124,8 @@ void MainMenu(MenuKey& key) {
     SetMenuItem(4, Cp866("Раскрой листа;Sheet layout"));
     RunMenu(4, key);
     // Whatever key a sub-menu ends with (Esc included) leads back to this menu; only the file
-    // menu's '~' and this menu's own Esc leave it.
+    // menu's '~' and this menu's own Esc leave it, Esc once unsaved inputs are saved or given
+    // up.
     if (key == '1') {
       FileMenu(key);
       Recalculate();
@@ -137,7 +138,7 @@ void MainMenu(MenuKey& key) {
     } else if (key == '4') {
       SheetMenu(key);
     } else if (key == KeyEsc) {
-      return;
+      if (AskSaveBeforeLeaving()) return;
     }
   }
 }

@@ -82,6 +82,7 @@ void RegisterApplicationHooks() {
   OpenDrawingHook = OpenDrawingFromWindow;
   SaveDrawingHook = SaveDrawingFromWindow;
   AfterLoadHook = RecalculateAfterLoad;
+  UnsavedChangesHook = InputsUnsaved;
 }
 
 void Shutdown() {
