@@ -23,6 +23,13 @@ bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileN
 // The line at which the last read failed (counted from 1); 0 when it was read.
 int FailedInputLine();
 
+// Whether the listed variables differ from what they were when last reset, read or written
+// (a change that would show in the file); MarkInputsSaved takes the present values as saved.
+// ResetInputData and a successful ReadInputData mark them; a writer marks them once its file
+// is complete.
+bool InputsUnsaved();
+void MarkInputsSaved();
+
 // Listing operations, called by the application's list in its fixed order.
 void ListHeader(std::FILE* file, int& version, std::string& title);
 void ListInteger(std::FILE* file, const std::string& label, int& v, int defaultValue);
