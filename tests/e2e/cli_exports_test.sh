@@ -47,7 +47,7 @@ for spec in "${inputs[@]}"; do
   all=()
   for f in "${formats[@]}"; do
     read -r fmt digit ext questions <<<"$f"
-    keys="{Menu 102}n../$name.SRZ{Enter}15${digit}OUT{Enter}"
+    keys="{Menu 102}../$name.SRZ{Enter}15${digit}OUT{Enter}"
     for ((i = 0; i < questions; ++i)); do keys+="{Enter}"; done
     (cd "menu_$name" && "$RASKROY" --headless --keys "$keys" >/dev/null)
     all+=(--export "$fmt" "cli_$name/out.$fmt")
@@ -66,7 +66,7 @@ done
 
 # The file on the command line is what Open reads: the same screen once the file menu has
 # been entered and left (Open leaves the picture where it was until the menu redraws it).
-"$RASKROY" --headless --keys '{Menu 102}nround_small.SRZ{Enter}1{Esc}' --screenshot open.png >/dev/null
+"$RASKROY" --headless --keys '{Menu 102}round_small.SRZ{Enter}1{Esc}' --screenshot open.png >/dev/null
 "$RASKROY" --headless round_small.SRZ --keys '1{Esc}' --screenshot cli.png >/dev/null
 "$RASKROY" --headless --keys '1{Esc}' --screenshot default.png >/dev/null
 check "headless FILE.SRZ shows what Open shows" "cmp -s open.png cli.png"
