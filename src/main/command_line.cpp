@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/sheet_menu.h"
 #include "formats/file_menu.h"
 #include "platform/window.h"
 #include "ui/listing.h"
@@ -26,7 +27,26 @@ const std::vector<ExportFormatRow> ExportFormatTable = {
     {.name = "csv", .description = "cutting list as CSV"},
 };
 
-bool (*ApplySheetHook)(double, double, int, std::string&) = nullptr;
+namespace {
+// --sheet: the sheet menu's sheet and parts wanted, then its Apply.
+bool ApplySheet(double length, double width, int parts, std::string& error) {
+  SheetParameters.Length = length;
+  SheetParameters.Width = width;
+  if (parts > 0) SheetParameters.Wanted = parts;
+  const SheetAnswer answer = CurrentSheetAnswer();
+  if (answer.Error != SheetError::None || answer.Best < 0) {
+    error = "no part fits the sheet";
+    return false;
+  }
+  if (!ApplySheetAnswer(answer)) {
+    error = "the best arrangement on this sheet is not one the layout can show";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool (*ApplySheetHook)(double, double, int, std::string&) = ApplySheet;
 
 namespace {
 // The whole file; false when it cannot be opened or a read fails (a directory opens, but
@@ -121,8 +141,9 @@ std::string UsageText() {
              "  --load FILE.SRZ   the input data to read (or give FILE.SRZ without --load)\n"
              "  --export FORMAT OUT  write OUT in FORMAT; may be given several times:\n") +
          formats +
-         "  --sheet LxW       lay the parts out on an L x W mm sheet first\n"
-         "  --parts N         with --sheet: the number of parts to place\n"
+         "  --sheet LxW       first the sheet menu's Apply of the best arrangement on an\n"
+         "                    L x W mm sheet\n"
+         "  --parts N         with --sheet: the parts wanted\n"
          "  Every question a writer asks in the menu is answered as Enter answers it: the pen\n"
          "  thicknesses stay 0 and the pass offset 0.25 (ugf, plt), the title stays the\n"
          "  proposed column header (ugf, geo, tre). The picture is the one the window shows\n"

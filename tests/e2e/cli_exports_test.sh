@@ -114,8 +114,14 @@ check "then the default inputs" "cmp -s after.png default.png"
 echo keep >kept.dxf
 "$RASKROY" --load short.SRZ --export dxf kept.dxf 2>/dev/null
 check "a failed read leaves an existing OUT as it was" "[ \"\$(cat kept.dxf)\" = keep ]"
-# The production formats and --sheet are dispatched through the format table; a build
+# --sheet applies the sheet menu's layout first: another blank, or no file when nothing fits.
+"$RASKROY" --load base.SRZ --sheet 2000x1000 --export dxf sheet.dxf
+check "--sheet 2000x1000: exit 0" "[ $? -eq 0 ]"
+check "--sheet changes the layout exported" "[ -s sheet.dxf ] && ! cmp -s sheet.dxf cli_rect_default/out.dxf"
+bad "--sheet on which nothing fits" 1 "no part fits" --load base.SRZ --sheet 10x10 --export dxf out.dxf
+# The production formats are dispatched through the format table; a build
 # without them says so as a usage error.
+bad "a production format of this build" 2 "not available" --load base.SRZ --export svg out.dxf
 for fmt in cut-dxf svg pdf csv; do
   if "$RASKROY" --help | grep -q "^    $fmt "; then :; else fail=1; echo "FAIL: --help lists $fmt"; fi
 done
