@@ -2,6 +2,8 @@
 #include "app/scheme.h"
 
 #include "layout/layout.h"
+#include "layout/results_table.h"
+#include "base/bilingual.h"
 #include "ui/console_text.h"
 #include "base/encoding.h"
 #include "model/construction.h"
@@ -118,32 +120,15 @@ void RoundParts() {
 }
 
 void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
-void Line(const std::string& label, float value, int decimals) {
-  AddTableLine(1, label, value, ValueWidth, decimals);
-}
 
-void MaterialAndCountLines() {
-  Line(Cp866("Толщина, мм              "), P().Thickness, 3);
-  Line(Cp866("Плотность, г/куб.см      "), P().Density, 3);
-  Gap();
-  Line(Cp866("Площадь одной детали, кв.см "), float(P().PartArea / 100.0), 1);
-  Line(Cp866("Объем одной детали, куб.см  "), P().PartVolume, 1);
-  Line(Cp866("Масса одной детали, г             "), P().PartMass, 1);
-  Gap();
-  Line(Cp866("Зазор между деталями, мм    "), P().Gap, 1);
-  Line(Cp866("Зазор по краям, мм          "), P().Margin, 1);
-  Line(Cp866("Число деталей в ряду    "), float(P().CountY), 0);
-  Line(Cp866("Число рядов             "), float(P().CountX), 0);
-  Line(Cp866("Число деталей               "), float(P().PartCount), 0);
-  Line(Cp866("Масса всех деталей, г             "), float(double(P().PartCount) * P().PartMass), 1);
-}
-
-void BlankLines() {
-  Line(Cp866("Длина заготовки, мм         "), P().BlankLength, 1);
-  Line(Cp866("Ширина заготовки, мм        "), P().BlankWidth, 1);
-  Line(Cp866("Площадь заготовки, кв.см    "), float(P().BlankArea / 100.0), 1);
-  Line(Cp866("Объем заготовки, куб.см     "), P().BlankVolume, 1);
-  Line(Cp866("Масса заготовки, г                "), P().BlankMass, 1);
+// Value lines of the table or the figures, each group after a gap.
+void Lines(const std::vector<TableLineValue>& lines, bool translated) {
+  for (const TableLineValue& line : lines) {
+    if (line.GapBefore) Gap();
+    const std::string label = Cp866(line.Label);
+    AddTableLine(1, translated ? LanguagePart(label) : label, float(line.Value), ValueWidth,
+                 line.Decimals);
+  }
 }
 }  // namespace
 
@@ -178,22 +163,7 @@ void DrawResultsTable(float dx, float dy) {
   TextLineX = 0;
   TextLineY = 0;
   AddTableLine(2, Cp866("    Раскрой заготовок"), 0, 0, 0);
-  if (P().PartKind == 2) {
-    Line(Cp866("Диаметр детали, мм         "), P().PartDiameter, 1);
-    Line(Cp866("Диаметр отверстия, мм      "), P().HoleDiameter, 1);
-  } else {
-    Line(Cp866("Длина детали, мм         "), P().PartLength, 1);
-    Line(Cp866("Ширина детали, мм        "), P().PartWidth, 1);
-  }
-  MaterialAndCountLines();
-  if (P().PartKind == 2) {
-    Gap();
-    Line(Cp866("Шаг по X, мм             "), P().StepX, 1);
-    Line(Cp866("Шаг по Y, мм             "), P().StepY, 1);
-    Line(Cp866("Сдвиг рядов, мм          "), P().RowShift, 1);
-  }
-  Gap();
-  BlankLines();
+  Lines(ResultsTableLines(P(), P()), false);
   EndObject();
   MoveObject(dx, dy, 0);
 }
