@@ -13,6 +13,7 @@
 #include "ui/named_hooks.h"
 #include "ui/splash.h"
 #include "formats/file_menu.h"
+#include "formats/production.h"
 #include "ui/help.h"
 #include "model/store.h"
 #include "model/table_lines.h"
@@ -38,7 +39,7 @@ void InitFramework() {
   InitDrawingModel(), InitRedraw();
   InitPrint();
   InitListing(), InitEdit(), InitMenu(), InitViewControl();
-  InitFileMenu();
+  InitFileMenu(), InitProduction();
   InitHelp();
 }
 

@@ -11,6 +11,7 @@
 #include "formats/dxf.h"
 #include "formats/file_browser.h"
 #include "formats/geo_tre.h"
+#include "formats/production_menu.h"
 #include "formats/hpgl.h"
 #include "formats/ugf.h"
 #include "model/traversal.h"
@@ -160,34 +161,8 @@ const ExportFormat ExportFormats[] = {
     {"Вывод в файл .PLT:", ".PLT", &ExportPlt},
 };
 
-// One export: name, overwrite question, the file written beside its name and renamed over it
-// only when complete, the end message and a full redraw.
 void Export(const ExportFormat& format) {
-  std::string name;
-  KeyboardLayout = 0;
-  EditText(Cp866(format.prompt), name);
-  if (name.empty()) return;
-  const std::string path = name + format.extension;
-  const std::string systemPath = SystemFileName(path);
-  if (FileExists(systemPath)) {
-    MenuKey answer = 0;
-    AskOverwrite(path, answer);
-    if (!AnsweredYes(answer)) return;
-  }
-  OutputFile f;
-  if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(path);
-    return;
-  }
-  std::string extra;
-  const bool written = format.operation ? (*format.operation)(f, extra) : WriteDxf(f, extra);
-  if (!written) {
-    AbandonOutputFile(f);
-    return;
-  }
-  if (FinishOutputFile(f)) OutputDone();
-  else ReportWriteError(path);
-  Redraw();
+  ExportToFile(format.prompt, format.extension, format.operation ? *format.operation : WriteDxf);
 }
 
 void ShowOutputMenu() {
@@ -199,6 +174,7 @@ void ShowOutputMenu() {
   SetMenuItem(5, Cp866("Вывод в файл .SGA;To file .SGA"));
   SetMenuItem(6, Cp866("Вывод в файл .TRE;To file .TRE"));
   SetMenuItem(7, Cp866("Вывод в файл .PLT;To file .PLT"));
+  SetMenuItem(8, Cp866("Для производства;For production"));
 }
 
 void ShowImportMenu() {
@@ -231,17 +207,49 @@ void OpenDrawingFromWindow(const std::string& path) {
   ReadNativeFile(systemPath, Cp866(systemPath), Cp866(path), FileComment);
 }
 
+void ExportToFile(const char* prompt, const char* extension, ExportProc write) {
+  std::string name;
+  KeyboardLayout = 0;
+  EditText(Cp866(prompt), name);
+  if (name.empty()) return;
+  const std::string path = name + extension;
+  const std::string systemPath = SystemFileName(path);
+  if (FileExists(systemPath)) {
+    MenuKey answer = 0;
+    AskOverwrite(path, answer);
+    if (!AnsweredYes(answer)) return;
+  }
+  OutputFile f;
+  if (!CreateOutputFile(systemPath, f)) {
+    ReportCreateError(path);
+    return;
+  }
+  std::string extra;
+  if (!write(f, extra)) {
+    AbandonOutputFile(f);
+    return;
+  }
+  if (FinishOutputFile(f)) OutputDone();
+  else ReportWriteError(path);
+  Redraw();
+}
+
 void OutputMenu(MenuKey& key) {
   bool printAtOnce = key == CtrlP;
   for (;;) {
     if (!printAtOnce) {
       ShowOutputMenu();
-      RunMenu(7, key);
+      RunMenu(8, key);
     }
     printAtOnce = false;
     if (key < 16) return;
     if (key == CtrlP || key == '1') {
       PrintHook(key);
+      if (IsCompleteOrRefuse(key)) continue;
+      return;
+    }
+    if (key == '8') {
+      ProductionMenu(key);
       if (IsCompleteOrRefuse(key)) continue;
       return;
     }

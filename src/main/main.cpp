@@ -7,6 +7,7 @@
 #include "backends/headless/headless.h"
 #include "platform/window.h"
 #include "backends/printers/cups_printer.h"
+#include "backends/printers/production_pdf.h"
 
 int main(int argc, char** argv) {
   CommandLine cl = ParseCommandLine(argc, argv);
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   }
   InitFramework();
   InstallPrinterBackend();
+  InstallProductionPdf();
   if (cl.action == CommandLine::Headless) {
     UseHeadlessBackend(cl.headless);
   } else if (!UseGtkBackend(argc, argv)) {
