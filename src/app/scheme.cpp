@@ -1,7 +1,10 @@
 // The layout scheme and the results table, drawn as objects through OutputObject.
 #include "app/scheme.h"
 
+#include <algorithm>
+
 #include "layout/layout.h"
+#include "layout/quote_figures.h"
 #include "layout/results_table.h"
 #include "base/bilingual.h"
 #include "ui/console_text.h"
@@ -17,6 +20,8 @@
 namespace {
 constexpr float SchemeX = 40, SchemeY = -260;  // place of the scaled blank, parts, dimensions
 constexpr float TableX = 20, TableY = -10;     // place of the full-size results table
+constexpr float FiguresX = 150, FiguresY = -205;  // the quote figures: below the table, right
+                                                  // of the default scheme
 constexpr float TwoPi = 6.28318530717958647692f;
 constexpr float CircleTolerance = 0.2f;
 constexpr int CirclePoints = 37;
@@ -26,6 +31,7 @@ constexpr int ColourParts = 10;       // light green
 constexpr int ColourDimensions = 11;  // light cyan
 constexpr int ColourBlank = 12;       // light red
 constexpr int ColourTable = 15;       // white
+constexpr int ColourFigures = 14;     // yellow: the quote figures, on the screen only
 
 const LayoutParametersRecord& P() { return LayoutParameters; }
 
@@ -46,6 +52,48 @@ bool StopForKey() { return OutputMode == 0 && GraphicsDriver.KeyPressed(); }
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
 bool OnlyExtremeParts() { return OutputMode == 1; }
 
+void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
+
+// Characters that a label takes on the screen: "~" only puts a diacritic on the next letter.
+size_t ShownLength(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += c != '~';
+  return n;
+}
+
+// Value lines of the table or the figures, each group after a gap. The table's labels carry
+// their aligning blanks; the figures' labels, in the current language, are padded to the
+// longest of them so that their values form a column too.
+void Lines(const std::vector<TableLineValue>& lines, bool translated) {
+  std::vector<std::string> labels;
+  size_t width = 0;
+  for (const TableLineValue& line : lines) {
+    labels.push_back(translated ? LanguagePart(Cp866(line.Label)) : Cp866(line.Label));
+    width = std::max(width, ShownLength(labels.back()));
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].GapBefore) Gap();
+    std::string label = labels[i];
+    if (translated) label.append(width - ShownLength(label), ' ');
+    AddTableLine(1, label, float(lines[i].Value), ValueWidth, lines[i].Decimals);
+  }
+}
+
+// The figures of a quote as a group of their own: on the screen only, so that the extents,
+// the printed sheets and every export stay the picture of the scheme and its table.
+void QuoteFiguresGroup() {
+  if (OutputMode != 0) return;
+  SetColour(ColourFigures);
+  BeginObject();
+  TextLineX = 0;
+  TextLineY = 0;
+  AddTableLine(1, LanguagePart(Cp866(QuoteFiguresTitle)), 0, 0, 0);
+  Lines(QuoteFigureLines(QuoteFiguresOf(P(), P())), true);
+  EndObject();
+  MoveObject(FiguresX, FiguresY, 0);
+  OutputObject();
+  SetColour(ColourTable);
+}
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {
   NewPicture();
@@ -70,6 +118,7 @@ void EndScheme() {
   SetColour(ColourTable);
   DrawResultsTable(TableX, TableY);
   OutputObject();
+  QuoteFiguresGroup();
 }
 
 void RectangularParts() {
@@ -119,17 +168,6 @@ void RoundParts() {
   }
 }
 
-void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
-
-// Value lines of the table or the figures, each group after a gap.
-void Lines(const std::vector<TableLineValue>& lines, bool translated) {
-  for (const TableLineValue& line : lines) {
-    if (line.GapBefore) Gap();
-    const std::string label = Cp866(line.Label);
-    AddTableLine(1, translated ? LanguagePart(label) : label, float(line.Value), ValueWidth,
-                 line.Decimals);
-  }
-}
 }  // namespace
 
 void AddRectangle(float dx, float dy, float length, float width) {
