@@ -33,3 +33,11 @@ picture tt_two_windows '@'
 picture tt_quick '{Menu 305}'
 picture tt_guide '{Menu 301}'
 picture tt_about '{Menu 302}'
+
+# The production SVG of the round defaults as a reader shows it: written through the menus,
+# rendered by rsvg-convert on white, its 0.25 mm strokes drawn 4 mm wide so that they show at
+# the picture's size.
+"$RASKROY" --headless --size 1024x768 --keys '3{Esc}1582round{Enter}{Enter}' --screenshot /dev/null
+echo 'g { stroke-width: 4 }' >wide.css
+rsvg-convert -w 700 -b white -s wide.css -o "$DOCS/tt_production.png" round.SVG
+echo "tt_production.png"
