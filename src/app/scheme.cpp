@@ -94,6 +94,7 @@ void QuoteFiguresGroup() {
   OutputObject();
   SetColour(ColourTable);
 }
+
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {
   NewPicture();

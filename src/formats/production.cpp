@@ -2,7 +2,6 @@
 #include "formats/production.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "base/bilingual.h"
 #include "base/encoding.h"
@@ -16,6 +15,10 @@ const ProductionLayer PartsLayer{"PARTS", 3, "#00a000"};
 const ProductionLayer HolesLayer{"HOLES", 5, "#0000ff"};
 
 bool NeverInterrupt() { return false; }
+
+bool HasHoles(const CutLayout& layout) {
+  return layout.Kind == CutPartKind::Disc && layout.HoleDiameter > 0;
+}
 
 bool ForEachPartUntil(const CutLayout& layout, InterruptCheck interrupted,
                       const std::function<bool(double, double, double, double)>& visit) {
@@ -41,10 +44,6 @@ namespace {
 // Writes text to f; false once a write did not go through.
 bool Put(std::FILE* f, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), f) == text.size();
-}
-
-bool HasHoles(const CutLayout& layout) {
-  return layout.Kind == CutPartKind::Disc && layout.HoleDiameter > 0;
 }
 
 // ---- DXF R12 ----

@@ -28,6 +28,8 @@ struct ProductionLayer {
   const char* Rgb;  // the same colour for SVG and PDF, "#rrggbb"
 };
 extern const ProductionLayer BlankLayer, PartsLayer, HolesLayer;
+// Whether the parts have holes to cut: discs with a hole diameter above 0.
+bool HasHoles(const CutLayout& layout);
 
 // Each writes the whole file to f, from its start, and returns false when it was stopped by
 // interrupted or a write failed (ferror(f) then tells which). The file stays open.

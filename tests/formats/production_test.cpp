@@ -27,7 +27,9 @@ std::string Written(bool (*write)(std::FILE*, const CutLayout&, InterruptCheck),
   all = write(f, layout, interrupted);
   std::string s(size_t(std::ftell(f)), '\0');
   std::rewind(f);
-  if (!s.empty()) EXPECT_EQ(std::fread(s.data(), 1, s.size(), f), s.size());
+  if (!s.empty()) {
+    EXPECT_EQ(std::fread(s.data(), 1, s.size(), f), s.size());
+  }
   std::fclose(f);
   return s;
 }
@@ -107,7 +109,9 @@ TEST_P(ProductionWriterTest, AnInterruptStopsAHugeLayoutAtOnce) {
   const std::string s = Written(GetParam().write, Huge(), StopAtSecondPoll, all);
   EXPECT_FALSE(all);
   EXPECT_EQ(Polls, 2);
-  if (GetParam().partMark) EXPECT_EQ(Count(s, GetParam().partMark), size_t(InterruptPollParts));
+  if (GetParam().partMark) {
+    EXPECT_EQ(Count(s, GetParam().partMark), size_t(InterruptPollParts));
+  }
 }
 
 TEST_P(ProductionWriterTest, AFullDiskIsAFailure) {

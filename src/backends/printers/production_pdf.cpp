@@ -47,25 +47,25 @@ bool WriteProductionPdfWithCairo(std::FILE* f, const CutLayout& layout,
   cairo_rectangle(cr, 0, 0, l, w);
   StrokeIn(cr, BlankLayer);
   const bool disc = layout.Kind == CutPartKind::Disc;
-  const bool holes = disc && layout.HoleDiameter > 0;
-  // Parts are stroked in batches, so that a path never grows with the number of parts.
+  const bool holes = HasHoles(layout);
+  // Parts are stroked in batches, so that a path never grows with the number of parts; a
+  // failed write ends the walk at the next batch.
   int64_t inPath = 0;
   auto flush = [&](const ProductionLayer& layer) {
     if (inPath > 0) StrokeIn(cr, layer);
     inPath = 0;
+    return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
   };
   bool all = ForEachPartUntil(layout, interrupted, [&](double x, double y, double sx, double sy) {
     if (disc) Circle(cr, x + sx / 2, y + sy / 2, layout.Diameter);
     else cairo_rectangle(cr, x, y, sx, sy);
-    if (++inPath == 1024) flush(PartsLayer);
-    return true;
+    return ++inPath < 1024 || flush(PartsLayer);
   });
   flush(PartsLayer);
   if (all && holes) {
     all = ForEachPartUntil(layout, interrupted, [&](double x, double y, double sx, double sy) {
       Circle(cr, x + sx / 2, y + sy / 2, layout.HoleDiameter);
-      if (++inPath == 1024) flush(HolesLayer);
-      return true;
+      return ++inPath < 1024 || flush(HolesLayer);
     });
     flush(HolesLayer);
   }
