@@ -95,16 +95,43 @@ print('page ink', max(xs) - min(xs) + 1, 'x', max(ys) - min(ys) + 1)
 sys.exit(0 if abs(shape / (rows['blank_length'] / rows['blank_width']) - 1) < 0.02 else 1)\""
 done
 
+# LibreCAD takes the drawing units as millimetres: a 50 x 30 mm blank printed at 1:1 on A4
+# measures 50 x 30 mm on the page (the lines' width and a pixel at 100 dpi aside).
+run "2140{Enter}220{Enter}41{Enter}51{Enter}{Esc}1581small{Enter}{Enter}" small.png
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/xdg" timeout 300 \
+  librecad dxf2pdf -c -s 1 small.DXF >>librecad.log 2>&1
+pdftoppm -r 100 -gray -singlefile small.pdf small-librecad
+check "LibreCAD prints the cutting DXF at 1:1 in millimetres" "$PY -c \"
+import sys
+sys.path.insert(0, '$SRC/tests/e2e')
+from pnm import read_pnm
+magic, w, h, px = read_pnm('small-librecad.pgm')
+ink = [(i % w, i // w) for i, v in enumerate(px) if v < 200]
+xs, ys = [x for x, _ in ink], [y for _, y in ink]
+mm = ((max(xs) - min(xs) + 1) * 25.4 / 100, (max(ys) - min(ys) + 1) * 25.4 / 100)
+print('printed blank %.2f x %.2f mm' % mm)
+sys.exit(0 if abs(mm[0] - 50) < 0.6 and abs(mm[1] - 30) < 0.6 else 1)\""
+
 # Overlapping parts: a warning first (one key), then the files as computed.
-run "33-50{Enter}{Esc}{Shot warning-before.png}1581{Shot warning.png}{Enter}overlap{Enter}{Enter}{Esc}{Esc}{Esc}" overlap.png
+run "33-50{Enter}{Esc}1581{Shot warning.png}{Enter}{Shot prompt.png}overlap{Enter}{Enter}{Esc}{Esc}{Esc}" overlap.png
 check "a negative gap is written as computed, after the warning" \
   "[ -s overlap.DXF ] && $PY -c \"
 import ezdxf, sys
 c = sorted(e.dxf.center[0] for e in ezdxf.readfile('overlap.DXF').modelspace().query('CIRCLE')
            if e.dxf.layer == 'PARTS' and abs(e.dxf.center[1] - 205) < 1e-6)
 sys.exit(0 if abs(c[1] - c[0] - 350) < 1e-6 else 1)\""
-check "the warning is on the message line" \
-  "[ \"\$(compare -metric AE warning-before.png warning.png null: 2>&1)\" != 0 ]"
+run "3{Esc}1581{Shot no-warning.png}{Esc}{Esc}{Esc}{Esc}" no-warning-end.png
+text_rows_differ() {  # A.png B.png: whether the text rows below the graphics area differ
+  convert "$1" -crop 1024x104+0+664 +repage rows-a.png
+  convert "$2" -crop 1024x104+0+664 +repage rows-b.png
+  local n
+  n=$(compare -metric AE rows-a.png rows-b.png null: 2>&1)
+  [[ "$n" =~ ^[0-9]+$ ]] && [ "$n" != 0 ]
+}
+check "the warning stands in the text rows where the name would be asked" \
+  "text_rows_differ warning.png no-warning.png"
+check "after a key the name is asked as without a warning" \
+  "! text_rows_differ prompt.png no-warning.png"
 
 # No parts, or results that are not numbers: no file, and the program goes on.
 run "240{Enter}{Esc}1581{Enter}1none{Enter}{Enter}{Esc}{Esc}{Esc}" none.png
