@@ -2,6 +2,7 @@
 #include "formats/file_menu.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "ui/console_text.h"
 #include "ui/edit.h"
@@ -11,7 +12,7 @@
 #include "formats/dxf.h"
 #include "formats/file_browser.h"
 #include "formats/geo_tre.h"
-#include "formats/production_menu.h"
+#include "formats/production_exports.h"
 #include "formats/hpgl.h"
 #include "formats/ugf.h"
 #include "model/traversal.h"
@@ -161,6 +162,35 @@ const ExportFormat ExportFormats[] = {
     {"Вывод в файл .PLT:", ".PLT", &ExportPlt},
 };
 
+// One export: name, overwrite question, the file written beside its name and renamed over it
+// only when complete (dropped when write returns false), the end message and a full redraw.
+void ExportToFile(const char* prompt, const char* extension, ExportProc write) {
+  std::string name;
+  KeyboardLayout = 0;
+  EditText(Cp866(prompt), name);
+  if (name.empty()) return;
+  const std::string path = name + extension;
+  const std::string systemPath = SystemFileName(path);
+  if (FileExists(systemPath)) {
+    MenuKey answer = 0;
+    AskOverwrite(path, answer);
+    if (!AnsweredYes(answer)) return;
+  }
+  OutputFile f;
+  if (!CreateOutputFile(systemPath, f)) {
+    ReportCreateError(path);
+    return;
+  }
+  std::string extra;
+  if (!write(f, extra)) {
+    AbandonOutputFile(f);
+    return;
+  }
+  if (FinishOutputFile(f)) OutputDone();
+  else ReportWriteError(path);
+  Redraw();
+}
+
 void Export(const ExportFormat& format) {
   ExportToFile(format.prompt, format.extension, format.operation ? *format.operation : WriteDxf);
 }
@@ -176,6 +206,26 @@ void ShowOutputMenu() {
   SetMenuItem(7, Cp866("Вывод в файл .PLT;To file .PLT"));
   SetMenuItem(8, Cp866("Для производства;For production"));
 }
+
+struct ProductionFormat {
+  const char* item;
+  const char* prompt;
+  const char* extension;
+  ExportProc write;
+};
+
+// The production sub-menu's items: the current layout at 1:1 and its report.
+const ProductionFormat ProductionFormats[] = {
+    {"Раскрой .DXF 1:1;Cutting .DXF 1:1", "Раскрой в файл .DXF:;Cutting to file .DXF", ".DXF",
+     ExportCuttingDxf},
+    {"Чертеж .SVG 1:1;Drawing .SVG 1:1", "Чертеж в файл .SVG:;Drawing to file .SVG", ".SVG",
+     ExportProductionSvg},
+    {"Лист .PDF 1:1;Sheet .PDF 1:1", "Лист в файл .PDF:;Sheet to file .PDF", ".PDF",
+     ExportProductionPdf},
+    {"Отчет .CSV;Report .CSV", "Отчет в файл .CSV:;Report to file .CSV", ".CSV",
+     ExportProductionCsv},
+};
+constexpr int ProductionItems = int(std::size(ProductionFormats));
 
 void ShowImportMenu() {
   SetMenuItem(0, Cp866("Импорт;Import"));
@@ -207,31 +257,15 @@ void OpenDrawingFromWindow(const std::string& path) {
   ReadNativeFile(systemPath, Cp866(systemPath), Cp866(path), FileComment);
 }
 
-void ExportToFile(const char* prompt, const char* extension, ExportProc write) {
-  std::string name;
-  KeyboardLayout = 0;
-  EditText(Cp866(prompt), name);
-  if (name.empty()) return;
-  const std::string path = name + extension;
-  const std::string systemPath = SystemFileName(path);
-  if (FileExists(systemPath)) {
-    MenuKey answer = 0;
-    AskOverwrite(path, answer);
-    if (!AnsweredYes(answer)) return;
+void ProductionMenu(MenuKey& key) {
+  for (;;) {
+    SetMenuItem(0, Cp866("Для производства;For production"));
+    for (int i = 0; i < ProductionItems; ++i) SetMenuItem(i + 1, Cp866(ProductionFormats[i].item));
+    RunMenu(ProductionItems, key);
+    if (key < '1' || key >= '1' + ProductionItems) return;
+    const ProductionFormat& format = ProductionFormats[key - '1'];
+    if (CurrentLayoutWritable()) ExportToFile(format.prompt, format.extension, format.write);
   }
-  OutputFile f;
-  if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(path);
-    return;
-  }
-  std::string extra;
-  if (!write(f, extra)) {
-    AbandonOutputFile(f);
-    return;
-  }
-  if (FinishOutputFile(f)) OutputDone();
-  else ReportWriteError(path);
-  Redraw();
 }
 
 void OutputMenu(MenuKey& key) {

@@ -38,11 +38,9 @@ void FileMenu(MenuKey& key);
 void OutputMenu(MenuKey& key);
 void ImportMenu(MenuKey& key);
 
-// One export to a file the user names: the prompt (a bilingual text, UTF-8), name + extension,
-// the replace question for an existing file, the file written beside its name by write and
-// renamed over it only when complete (dropped when write returns false), the end message or
-// the failure's, and a full redraw. An empty name writes nothing.
-void ExportToFile(const char* prompt, const char* extension, ExportProc write);
+// The output sub-menu's production sub-menu: the current layout as cutting DXF, SVG, PDF at
+// 1:1 and the CSV report (formats/production_exports.h), each after the layout's checks.
+void ProductionMenu(MenuKey& key);
 
 // Writes name + NativeExtension (code page 866 name), then AfterSaveHook when the file was
 // written; reads it, AfterLoadHook when it was read, and redraws.

@@ -11,7 +11,8 @@
 
 #include "backends/printers/production_pdf.h"
 #include "base/encoding.h"
-#include "formats/production_menu.h"
+#include "formats/file_menu.h"
+#include "formats/production_exports.h"
 #include "platform/driver.h"
 #include "ui/console_text.h"
 #include "support/test_support.h"

@@ -1,10 +1,9 @@
-// The production sub-menu: checks of the layout, then one export per file kind.
-#include "formats/production_menu.h"
+// The production files of the current layout as exports: checks, then one writer each.
+#include "formats/production_exports.h"
 
 #include <cmath>
 
 #include "base/encoding.h"
-#include "formats/file_menu.h"
 #include "formats/production.h"
 #include "layout/quote_figures.h"
 #include "layout/results_table.h"
@@ -37,32 +36,6 @@ bool RunWriter(OutputFile& f, bool (*write)(std::FILE*, const CutLayout&, Interr
   f.Failed = std::ferror(f.Stream) != 0;
   return f.Failed;  // nothing written and no write error: the writer has said why
 }
-
-bool ExportCuttingDxf(OutputFile& f, std::string&) { return RunWriter(f, WriteCuttingDxf); }
-bool ExportSvg(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionSvg); }
-bool ExportPdf(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionPdf); }
-bool ExportCsv(OutputFile& f, std::string&) {
-  if (!WriteProductionCsv(f.Stream, LayoutReportRows(LayoutParameters, LayoutParameters)))
-    f.Failed = true;
-  return true;
-}
-
-struct ProductionFormat {
-  const char* item;
-  const char* prompt;
-  const char* extension;
-  ExportProc write;
-};
-
-const ProductionFormat ProductionFormats[] = {
-    {"Раскрой .DXF 1:1;Cutting .DXF 1:1", "Раскрой в файл .DXF:;Cutting to file .DXF", ".DXF",
-     ExportCuttingDxf},
-    {"Чертеж .SVG 1:1;Drawing .SVG 1:1", "Чертеж в файл .SVG:;Drawing to file .SVG", ".SVG",
-     ExportSvg},
-    {"Лист .PDF 1:1;Sheet .PDF 1:1", "Лист в файл .PDF:;Sheet to file .PDF", ".PDF", ExportPdf},
-    {"Отчет .CSV;Report .CSV", "Отчет в файл .CSV:;Report to file .CSV", ".CSV", ExportCsv},
-};
-constexpr int ProductionItems = int(std::size(ProductionFormats));
 
 bool AllFinite(const CutLayout& c) {
   bool ok = std::isfinite(c.OutlineLength) && std::isfinite(c.OutlineWidth) &&
@@ -103,20 +76,21 @@ std::string ProductionRefusal(const LayoutInputs& in, const LayoutResults& r,
   return std::string();
 }
 
-void ProductionMenu(MenuKey& key) {
-  for (;;) {
-    SetMenuItem(0, Cp866("Для производства;For production"));
-    for (int i = 0; i < ProductionItems; ++i) SetMenuItem(i + 1, Cp866(ProductionFormats[i].item));
-    RunMenu(ProductionItems, key);
-    if (key < '1' || key >= '1' + ProductionItems) return;
-    const ProductionFormat& format = ProductionFormats[key - '1'];
-    std::string warning;
-    const std::string refusal =
-        ProductionRefusal(LayoutParameters, LayoutParameters, CurrentLayout(), warning);
-    if (!refusal.empty() || !warning.empty()) {
-      ShowMessage(0, refusal.empty() ? warning : refusal);
-      WaitForKey();
-    }
-    if (refusal.empty()) ExportToFile(format.prompt, format.extension, format.write);
-  }
+bool CurrentLayoutWritable() {
+  std::string warning;
+  const std::string refusal =
+      ProductionRefusal(LayoutParameters, LayoutParameters, CurrentLayout(), warning);
+  if (refusal.empty() && warning.empty()) return true;
+  ShowMessage(0, refusal.empty() ? warning : refusal);
+  WaitForKey();
+  return refusal.empty();
+}
+
+bool ExportCuttingDxf(OutputFile& f, std::string&) { return RunWriter(f, WriteCuttingDxf); }
+bool ExportProductionSvg(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionSvg); }
+bool ExportProductionPdf(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionPdf); }
+bool ExportProductionCsv(OutputFile& f, std::string&) {
+  if (!WriteProductionCsv(f.Stream, LayoutReportRows(LayoutParameters, LayoutParameters)))
+    f.Failed = true;
+  return true;
 }
