@@ -7,7 +7,7 @@
 #include "layout/quote_figures.h"
 #include "layout/results_table.h"
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/construction.h"
 #include "model/dimensions.h"
@@ -44,13 +44,13 @@ void PlaceAndOutput() {
 
 // Screen output only: a waiting key ends the part loops, so that Esc always gets through
 // however many parts there are. Exports and extents never look at the keyboard.
-bool StopForKey() { return OutputMode == 0 && GraphicsDriver.KeyPressed(); }
+bool StopForKey() { return OutputMode == OutputToScreen && GraphicsDriver.KeyPressed(); }
 
 // In extents mode only the parts at the ends of the rows and columns are output. Every
 // coordinate of a part moves monotonically with its accumulated position (additions and a
 // scaling), and the projection is monotonic in each coordinate, so these parts reach every
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
-bool OnlyExtremeParts() { return OutputMode == 1; }
+bool OnlyExtremeParts() { return OutputMode == OutputToExtents; }
 
 void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
 
@@ -82,8 +82,8 @@ void Lines(const std::vector<TableLineValue>& lines, bool translated) {
 // The figures of a quote as a group of their own: on the screen only, so that the extents,
 // the printed sheets and every export stay the picture of the scheme and its table.
 void QuoteFiguresGroup() {
-  if (OutputMode != 0) return;
-  SetColour(ColourFigures);
+  if (OutputMode != OutputToScreen) return;
+  SetColourAndShade(ColourFigures);
   BeginObject();
   TextLineX = 0;
   TextLineY = 0;
@@ -92,31 +92,31 @@ void QuoteFiguresGroup() {
   EndObject();
   MoveObject(FiguresX, FiguresY, 0);
   OutputObject();
-  SetColour(ColourTable);
+  SetColourAndShade(ColourTable);
 }
 
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {
   NewPicture();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   BeginObject();
   StartPolyline();
   AddPoint(0, 0, 0);
   AddPoint(1, 0, 0);
   EndObject();
   OutputObject();
-  SetColour(ColourBlank);
+  SetColourAndShade(ColourBlank);
   AddRectangle(0, 0, P().BlankLength, P().BlankWidth);
   PlaceAndOutput();
 }
 
 // Steps 5 and 6: the overall dimensions and the results table.
 void EndScheme() {
-  SetColour(ColourDimensions);
+  SetColourAndShade(ColourDimensions);
   AddBlankDimensions(P().Scale);
   MoveObject(SchemeX, SchemeY, 0);
   OutputObject();
-  SetColour(ColourTable);
+  SetColourAndShade(ColourTable);
   DrawResultsTable(TableX, TableY);
   OutputObject();
   QuoteFiguresGroup();
@@ -209,14 +209,14 @@ void DrawResultsTable(float dx, float dy) {
 
 void DrawRectangularScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RectangularParts();
   EndScheme();
 }
 
 void DrawRoundScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RoundParts();
   EndScheme();
 }

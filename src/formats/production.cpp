@@ -8,7 +8,7 @@
 #include "base/number_text.h"
 #include "layout/quote_figures.h"
 #include "layout/results_table.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 
 const ProductionLayer BlankLayer{"BLANK", 1, "#ff0000"};
 const ProductionLayer PartsLayer{"PARTS", 3, "#00a000"};

@@ -8,7 +8,7 @@
 #include "layout/quote_figures.h"
 #include "layout/results_table.h"
 #include "platform/driver.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 
 namespace {
 // Set when a key stopped the writer: the key is taken, so that it ends the export only.

@@ -14,7 +14,7 @@
 #include "formats/file_menu.h"
 #include "formats/production_exports.h"
 #include "platform/driver.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
