@@ -188,36 +188,33 @@ bool PrintItem(const OutputMenuItem&, MenuKey& key) {
 }
 
 // One export: name, overwrite question, the file written beside its name and renamed over it
-// only when complete (dropped when write returns false), the end message and a full redraw.
-void ExportToFile(const char* prompt, const char* extension, ExportProc write) {
+// only when complete, the end message and a full redraw.
+bool ExportItem(const OutputMenuItem& format, MenuKey&) {
   std::string name;
   KeyboardLayout = 0;
-  EditText(Cp866(prompt), name);
-  if (name.empty()) return;
-  const std::string path = name + extension;
+  EditText(Cp866(format.prompt), name);
+  if (name.empty()) return true;
+  const std::string path = name + format.extension;
   const std::string systemPath = SystemFileName(path);
   if (FileExists(systemPath)) {
     MenuKey answer = 0;
     AskOverwrite(path, answer);
-    if (!AnsweredYes(answer)) return;
+    if (!AnsweredYes(answer)) return true;
   }
   OutputFile f;
   if (!CreateOutputFile(systemPath, f)) {
     ReportCreateError(path);
-    return;
+    return true;
   }
   std::string extra;
-  if (!write(f, extra)) {
+  const bool written = format.hook ? (*format.hook)(f, extra) : format.writer(f, extra);
+  if (!written) {
     AbandonOutputFile(f);
-    return;
+    return true;
   }
   if (FinishOutputFile(f)) OutputDone();
   else ReportWriteError(path);
   Redraw();
-}
-
-bool ExportItem(const OutputMenuItem& format, MenuKey&) {
-  ExportToFile(format.prompt, format.extension, format.hook ? *format.hook : format.writer);
   return true;
 }
 
