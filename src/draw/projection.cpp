@@ -2,6 +2,7 @@
 // graphics area into drawing windows, the view slots and the working plane.
 #include "draw/projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -156,9 +157,14 @@ void WorldToPixel(float x, float y, float z, int& px, int& py) {
   ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
 }
 
+int DepthOfView(double vd) {
+  const int pz = RoundPixel((vd - ViewState.CentreZ) / ViewState.ScaleZ) + ViewState.OriginZ;
+  return std::clamp(pz, int(ClearedDepth), int(NoDepth));
+}
+
 void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz) {
   ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
-  pz = RoundPixel((Row(2, x, y, z) - ViewState.CentreZ) / ViewState.ScaleZ) + ViewState.OriginZ;
+  pz = DepthOfView(Row(2, x, y, z));
 }
 
 void ViewToPixel(float vx, float vy, int& px, int& py) { ViewDoubleToPixel(vx, vy, px, py); }

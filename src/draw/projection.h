@@ -80,6 +80,9 @@ void ExtentAdd(float x, float y, float z, float& xmin, float& ymin, float& xmax,
 
 // Round to nearest, ties to even, held within +-1e9 so that far points stay valid integers.
 int RoundPixel(double v);
+// The depth-buffer value of a view depth, held between the cleared depth and the depth of the
+// depth-less entries: however deep the zoom, what lies in front of the viewer is drawn.
+int DepthOfView(double vd);
 
 // View and window operations.
 void ApplyView();

@@ -798,7 +798,7 @@ static void ViewPixel(float vx, float vy, float vd, int& px, int& py, int& pz) {
   const ViewStateData& v = ViewState;
   px = RoundPixel((double(vx) - v.CentreX) / v.ScaleX) + v.OriginX;
   py = v.OriginY - RoundPixel((double(vy) - v.CentreY) / v.ScaleY);
-  pz = RoundPixel((double(vd) - v.CentreZ) / v.ScaleZ) + v.OriginZ;
+  pz = DepthOfView(vd);
 }
 
 void MoveView3(float vx, float vy, float vd) {
