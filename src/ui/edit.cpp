@@ -3,12 +3,15 @@
 #include "ui/edit.h"
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "base/bilingual.h"
 #include "ui/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/stroke_font.h"
+#include "ui/redraw.h"
 
 int KeyboardLayout = 0;
 unsigned char RussianLayoutTable[95];
@@ -42,6 +45,30 @@ void FillRussianLayout() {
     RussianLayoutTable[static_cast<unsigned char>(from[i]) - 32] =
         static_cast<unsigned char>(to[i]);
 }
+
+// An editor waiting for a key owns the text rows: a repaint of the window meanwhile (a
+// resize, a help screen from the menu bar) shows the editor's prompt and line again instead
+// of the menu line. The previous redisplay comes back when the editor ends.
+class EditorOnScreen {
+ public:
+  explicit EditorOnScreen(std::function<void()> show)
+      : previousHook_(MenuRedisplayHook), previousShow_(std::move(Shown)) {
+    Shown = std::move(show);
+    MenuRedisplayHook = ShowAgain;
+  }
+  ~EditorOnScreen() {
+    MenuRedisplayHook = previousHook_;
+    Shown = std::move(previousShow_);
+  }
+  EditorOnScreen(const EditorOnScreen&) = delete;
+  EditorOnScreen& operator=(const EditorOnScreen&) = delete;
+
+ private:
+  static void ShowAgain() { Shown(); }
+  static inline std::function<void()> Shown;
+  void (*previousHook_)();
+  std::function<void()> previousShow_;
+};
 
 // A raw key; the second byte of an extended key is returned through ext (0 otherwise).
 unsigned char RawKey(unsigned char& ext) {
@@ -80,11 +107,17 @@ bool ParseTypedNumber(const std::string& typed, float& value) {
 
 void EditNumber(const std::string& label, float& value, int& result) {
   const std::string lab = LanguagePart(label, 120);
-  ClearTextArea();  // leaves the viewport on the text rows
-  Text(lab + " " + FormatNumber(value, 12, 6) + " = ", 5, Row1());
+  const std::string prompt = lab + " " + FormatNumber(value, 12, 6) + " = ";
   const int col = int(lab.size()) + 19;
   std::string typed;
   int n = 0;
+  auto show = [&] {
+    ClearTextArea();  // leaves the viewport on the text rows
+    Text(prompt, 5, Row1());
+    for (int k = 0; k < n; ++k) Text(typed.substr(size_t(k), 1), NumberCell(col + k + 1), Row1());
+  };
+  show();
+  const EditorOnScreen onScreen(show);
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
@@ -181,12 +214,16 @@ void EditText(const std::string& label, std::string& text) {
   e.text = text;
   const std::string original = text;
   TextMode = 1;
-  ClearTextArea();  // leaves the viewport on the text rows
-  Text(e.lab + "    :", 5, Row1());
   e.col = int(e.lab.size()) + 5;
   e.pos = int(e.text.size()) + 1;
-  e.DrawLine(TextColour);
-  e.Hints(TextColour);
+  auto show = [&] {
+    ClearTextArea();  // leaves the viewport on the text rows
+    Text(e.lab + "    :", 5, Row1());
+    e.DrawLine(TextColour);
+    e.Hints(TextColour);
+  };
+  show();
+  const EditorOnScreen onScreen(show);
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
