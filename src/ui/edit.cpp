@@ -10,6 +10,7 @@
 #include "ui/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
+#include "platform/window.h"
 #include "draw/stroke_font.h"
 #include "ui/redraw.h"
 
@@ -247,8 +248,11 @@ void EditText(const std::string& label, std::string& text) {
       KeyboardLayout = 1 - KeyboardLayout;
       e.Hints(TextColour);
     } else {
+      // The Russian layout maps the Latin keys; a character the system's own national
+      // layout typed is kept.
       unsigned char typed = c;
-      if (KeyboardLayout == 1 && c >= 32 && c <= 126) typed = RussianLayoutTable[c - 32];
+      if (KeyboardLayout == 1 && c >= 32 && c <= 126 && !LastKeyIsLayoutText())
+        typed = RussianLayoutTable[c - 32];
       e.Edit([&] { e.text.insert(size_t(e.pos++ - 1), 1, char(typed)); });
     }
   }
