@@ -31,12 +31,22 @@ const std::vector<WindowMenuPopup>& WindowMenuBar() {
 }
 
 namespace {
+// A message that a help command leaves for the message line, shown after its repaint.
+std::string MessageAfterHelp;
+
 // A help screen, then the whole window again: the screen drew over the picture. Inside a
 // running repaint the repaint stays pending and the pump runs it once that one has ended.
 void HelpCommand(void (*hook)()) {
+  MessageAfterHelp.clear();
   hook();
   RequestRepaint();
   RunPendingRepaint();
+  if (MessageAfterHelp.empty()) return;
+  const int oldMode = TextMode;
+  TextMode = 2;  // the separators of a path are characters here
+  ShowMessage(0, MessageAfterHelp);
+  TextMode = oldMode;
+  MessageAfterHelp.clear();
 }
 
 // Splits the chosen path and gives the hook directory and name: the typed extension is
@@ -117,7 +127,11 @@ void OpenManual(const std::string& fileName) {
   const std::string installed = dir + "docs/" + fileName;
   for (const std::string& path : {installed, dir + fileName})
     if (Readable(path)) {
-      WindowBackend.OpenUri(FileUri(path));  // the browser runs on its own
+      // The browser runs on its own. Where no program shows HTML, the message line says
+      // where the manual is, so that the user can open it.
+      if (!WindowBackend.OpenUri(FileUri(path)))
+        MessageAfterHelp = Cp866("Нет программы для просмотра HTML. Руководство: ") +
+                           Cp866(path) + ";No program to view HTML. The manual: " + Cp866(path);
       return;
     }
   ShowManualMissing(installed);

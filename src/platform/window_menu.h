@@ -27,7 +27,8 @@ void NewCommand();
 void OpenCommand();
 void SaveCommand();
 // Opens fileName of the program's directory (its docs/ folder first) in the user's browser;
-// shows the "not found" page when there is no such file.
+// shows the "not found" page when there is no such file. When no program takes it, the
+// message line says where the file is, after the repaint of the help command.
 void OpenManual(const std::string& fileName);
 
 // Rules shared by the dialogs of every backend.

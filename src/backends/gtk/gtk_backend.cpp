@@ -482,7 +482,22 @@ bool ChooseFile(std::string& path, const std::string& ext, bool forOpen) {
   return chosen;
 }
 
+// With a parent window GTK reports success even where no program takes the file, so the
+// desktop's default application for the file's type is looked up first.
+bool HasDefaultApplication(const std::string& uri) {
+  gchar* type = g_content_type_guess(uri.c_str(), nullptr, 0, nullptr);
+  GAppInfo* app = type ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
+  g_free(type);
+  if (app == nullptr) return false;
+  g_object_unref(app);
+  return true;
+}
+
 bool OpenUri(const std::string& uri) {
+  if (!HasDefaultApplication(uri)) {
+    std::fprintf(stderr, "raskroy: no program is set to open %s\n", uri.c_str());
+    return false;
+  }
   GError* error = nullptr;
   if (gtk_show_uri_on_window(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, uri.c_str(),
                              GDK_CURRENT_TIME, &error))
