@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "ui/console_text.h"
 #include "base/encoding.h"
@@ -30,23 +31,22 @@ const std::vector<WindowMenuPopup>& WindowMenuBar() {
   return bar;
 }
 
+void (*ManualElsewhereHook)(const std::string& path) = NoManualMessage;
+
+void NoManualMessage(const std::string&) {}
+
 namespace {
-// A message that a help command leaves for the message line, shown after its repaint.
-std::string MessageAfterHelp;
+// The manual that no program would open, said after the repaint of its command.
+std::string ManualNotOpened;
 
 // A help screen, then the whole window again: the screen drew over the picture. Inside a
 // running repaint the repaint stays pending and the pump runs it once that one has ended.
 void HelpCommand(void (*hook)()) {
-  MessageAfterHelp.clear();
+  ManualNotOpened.clear();
   hook();
   RequestRepaint();
   RunPendingRepaint();
-  if (MessageAfterHelp.empty()) return;
-  const int oldMode = TextMode;
-  TextMode = 2;  // the separators of a path are characters here
-  ShowMessage(0, MessageAfterHelp);
-  TextMode = oldMode;
-  MessageAfterHelp.clear();
+  if (!ManualNotOpened.empty()) ManualElsewhereHook(std::exchange(ManualNotOpened, {}));
 }
 
 // Splits the chosen path and gives the hook directory and name: the typed extension is
@@ -127,11 +127,9 @@ void OpenManual(const std::string& fileName) {
   const std::string installed = dir + "docs/" + fileName;
   for (const std::string& path : {installed, dir + fileName})
     if (Readable(path)) {
-      // The browser runs on its own. Where no program shows HTML, the message line says
-      // where the manual is, so that the user can open it.
-      if (!WindowBackend.OpenUri(FileUri(path)))
-        MessageAfterHelp = Cp866("Нет программы для просмотра HTML. Руководство: ") +
-                           Cp866(path) + ";No program to view HTML. The manual: " + Cp866(path);
+      // The browser runs on its own. Where no program shows HTML, the user is told where
+      // the manual is, so that it can be opened by hand.
+      if (!WindowBackend.OpenUri(FileUri(path))) ManualNotOpened = path;
       return;
     }
   ShowManualMissing(installed);

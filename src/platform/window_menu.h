@@ -28,8 +28,12 @@ void OpenCommand();
 void SaveCommand();
 // Opens fileName of the program's directory (its docs/ folder first) in the user's browser;
 // shows the "not found" page when there is no such file. When no program takes it, the
-// message line says where the file is, after the repaint of the help command.
+// menu-bar command ends with ManualElsewhereHook, after its repaint.
 void OpenManual(const std::string& fileName);
+// Tells where the manual is (its path) when no program would open it; NoManualMessage until
+// the help screens install theirs.
+extern void (*ManualElsewhereHook)(const std::string& path);
+void NoManualMessage(const std::string& path);
 
 // Rules shared by the dialogs of every backend.
 std::string DrawingFilterName(const std::string& ext);  // "Drawing files (*.SRZ)"

@@ -8,12 +8,25 @@
 #include "ui/help_texts.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/window_menu.h"
 #include "draw/projection.h"
+#include "draw/stroke_font.h"
 #include "ui/redraw.h"
 
 HelpPageLayout HelpLayout;
 
-void InitHelp() { HelpLayout = HelpPageLayout{}; }
+void InitHelp() {
+  HelpLayout = HelpPageLayout{};
+  ManualElsewhereHook = ShowManualElsewhere;
+}
+
+void ShowManualElsewhere(const std::string& path) {
+  const int oldMode = TextMode;
+  TextMode = 2;  // the separators of the path are characters here
+  ShowMessage(0, Cp866("Нет программы для просмотра HTML. Руководство: ") + Cp866(path) +
+                     ";No program to view HTML. The manual: " + Cp866(path));
+  TextMode = oldMode;
+}
 
 namespace {
 // The key that leaves a help page. An extended key comes as 0 and its code: both bytes are
