@@ -2,7 +2,7 @@
 #include "app/scheme.h"
 
 #include "layout/layout.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/construction.h"
 #include "model/dimensions.h"
@@ -36,36 +36,36 @@ void PlaceAndOutput() {
 
 // Screen output only: a waiting key ends the part loops, so that Esc always gets through
 // however many parts there are. Exports and extents never look at the keyboard.
-bool StopForKey() { return OutputMode == 0 && GraphicsDriver.KeyPressed(); }
+bool StopForKey() { return OutputMode == OutputToScreen && GraphicsDriver.KeyPressed(); }
 
 // In extents mode only the parts at the ends of the rows and columns are output. Every
 // coordinate of a part moves monotonically with its accumulated position (additions and a
 // scaling), and the projection is monotonic in each coordinate, so these parts reach every
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
-bool OnlyExtremeParts() { return OutputMode == 1; }
+bool OnlyExtremeParts() { return OutputMode == OutputToExtents; }
 
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {
   NewPicture();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   BeginObject();
   StartPolyline();
   AddPoint(0, 0, 0);
   AddPoint(1, 0, 0);
   EndObject();
   OutputObject();
-  SetColour(ColourBlank);
+  SetColourAndShade(ColourBlank);
   AddRectangle(0, 0, P().BlankLength, P().BlankWidth);
   PlaceAndOutput();
 }
 
 // Steps 5 and 6: the overall dimensions and the results table.
 void EndScheme() {
-  SetColour(ColourDimensions);
+  SetColourAndShade(ColourDimensions);
   AddBlankDimensions(P().Scale);
   MoveObject(SchemeX, SchemeY, 0);
   OutputObject();
-  SetColour(ColourTable);
+  SetColourAndShade(ColourTable);
   DrawResultsTable(TableX, TableY);
   OutputObject();
 }
@@ -200,14 +200,14 @@ void DrawResultsTable(float dx, float dy) {
 
 void DrawRectangularScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RectangularParts();
   EndScheme();
 }
 
 void DrawRoundScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RoundParts();
   EndScheme();
 }

@@ -29,6 +29,15 @@ constexpr i64 CoordLimit = i64(1) << 30;  // far points are held here; the clip 
 i64 Hold(i64 v) { return std::clamp(v, -CoordLimit, CoordLimit); }
 i64 NonZero(i64 d) { return d == 0 ? 1 : d; }
 
+// A depth held between the cleared depth and that of the depth-less entries: however deep
+// the zoom, what lies in front of the viewer is drawn.
+int HeldDepth(int pz) { return std::clamp(pz, int(ClearedDepth), int(NoDepth)); }
+
+void PixelAndDepth(float x, float y, float z, int& px, int& py, int& pz) {
+  WorldToPixelDepth(x, y, z, px, py, pz);
+  pz = HeldDepth(pz);
+}
+
 // ---- Device output ----
 // When the graphics table's device entries are the framebuffer's own, pixels are written
 // straight into the ShadowMap with exactly their results; otherwise every pixel goes through
@@ -718,7 +727,7 @@ void FillTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
   const Vec3* p[3] = {&p1, &p2, &p3};
   for (int i = 0; i < 3; ++i) {
     int x, y, z;
-    WorldToPixelDepth(p[i]->x, p[i]->y, p[i]->z, x, y, z);
+    PixelAndDepth(p[i]->x, p[i]->y, p[i]->z, x, y, z);
     v[i] = {x, y, z};
   }
   if (v[0].y > v[1].y) std::swap(v[0], v[1]);
@@ -784,13 +793,13 @@ int SchemeColour(int scheme, int c) {
 
 void DepthMove3(float x, float y, float z) {
   int px, py, pz;
-  WorldToPixelDepth(x, y, z, px, py, pz);
+  PixelAndDepth(x, y, z, px, py, pz);
   GraphicsDriver.DepthMoveTo(px, py, pz);
 }
 
 void DepthLine3(float x, float y, float z) {
   int px, py, pz;
-  WorldToPixelDepth(x, y, z, px, py, pz);
+  PixelAndDepth(x, y, z, px, py, pz);
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
@@ -798,7 +807,7 @@ static void ViewPixel(float vx, float vy, float vd, int& px, int& py, int& pz) {
   const ViewStateData& v = ViewState;
   px = RoundPixel((double(vx) - v.CentreX) / v.ScaleX) + v.OriginX;
   py = v.OriginY - RoundPixel((double(vy) - v.CentreY) / v.ScaleY);
-  pz = DepthOfView(vd);
+  pz = HeldDepth(RoundPixel((double(vd) - v.CentreZ) / v.ScaleZ) + v.OriginZ);
 }
 
 void MoveView3(float vx, float vy, float vd) {
@@ -887,6 +896,9 @@ void FillRasterEntries(GraphicsDriverTable& g) {
 }
 
 void InitRaster() {
+  FillDrawingEntries = FillRasterEntries;
+  DepthSizeHook = EnsureDepthSize;
+  RestoreClipHook = [] { GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom); };
   AssignLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
   DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
   MarkNothingWritten();

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
+#include "base/scoped_swap.h"
+#include "draw/console_text.h"
+#include "model/named_hooks.h"
 #include "model/dimensions.h"
-#include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "platform/driver.h"
@@ -14,7 +14,7 @@
 #include "draw/raster.h"
 #include "draw/stroke_font.h"
 
-int OutputMode = 0;
+int OutputMode;
 int PathPenColour = 15;
 int ExportColour = 15;
 int FirstExtent = 0;
@@ -22,12 +22,12 @@ float ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
 
 void NoObjectWriter() {}
 
-void (*OutputObject)() = DispatchObject;
-void (*PenPathOutput)() = NoObjectWriter;
-void (*GeoOutput)() = NoObjectWriter;
-void (*DxfOutput)() = NoObjectWriter;
-void (*TreOutput)() = NoObjectWriter;
-void (*HpglOutput)() = NoObjectWriter;
+void (*OutputObject)();
+void (*PenPathOutput)();
+void (*GeoOutput)();
+void (*DxfOutput)();
+void (*TreOutput)();
+void (*HpglOutput)();
 
 namespace {
 Vec3 PointAt(int i) {
@@ -142,41 +142,39 @@ void AddObjectExtents(float& x1, float& y1, float& x2, float& y2) {
 }
 
 void ReplayPicture(int mode) {
-  OutputMode = mode;
+  ScopedSwap outputMode(OutputMode, mode);
   WID_RIS();
-  OutputMode = 0;
 }
 
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2) {
-  x1 = 0, y1 = 0, x2 = 420, y2 = 300;
   FirstExtent = 1;
-  ReplayPicture(1);
+  ReplayPicture(OutputToExtents);
   x1 = ExtMinX, y1 = ExtMinY, x2 = ExtMaxX, y2 = ExtMaxY;
 }
 
 void DispatchObject() {
   switch (OutputMode) {
-    case 0:
+    case OutputToScreen:
       DrawObject();
       break;
-    case 1:
+    case OutputToExtents:
       AddObjectExtents(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY);
       break;
-    case 2:
+    case OutputToPenPath:
       DrawObject();
       PathPenColour = DrawingColour();
       PenPathOutput();
       break;
-    case 3:
-    case 4:
-    case 5:
-    case 7:
+    case OutputToGeo:
+    case OutputToDxf:
+    case OutputToTre:
+    case OutputToHpgl:
       DrawObject();
       ExportColour = DrawingColour();
-      if (OutputMode == 3) GeoOutput();
-      if (OutputMode == 4) DxfOutput();
-      if (OutputMode == 5) TreOutput();
-      if (OutputMode == 7) HpglOutput();
+      if (OutputMode == OutputToGeo) GeoOutput();
+      if (OutputMode == OutputToDxf) DxfOutput();
+      if (OutputMode == OutputToTre) TreOutput();
+      if (OutputMode == OutputToHpgl) HpglOutput();
       break;
     default:
       break;
@@ -184,7 +182,7 @@ void DispatchObject() {
 }
 
 void InitTraversal() {
-  OutputMode = 0;
+  OutputMode = OutputToScreen;
   PathPenColour = 15;
   ExportColour = 15;
   FirstExtent = 0;
@@ -203,5 +201,4 @@ void InitDrawingModel() {
   InitDimensions();
   InitTableLines();
   InitTraversal();
-  InitPenPath();
 }

@@ -7,13 +7,26 @@
 #include <system_error>
 #include <utility>
 
-#include "ui/console_text.h"
 #include "base/encoding.h"
-#include "ui/help.h"
-#include "ui/help_texts.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "draw/stroke_font.h"
+
+void (*ManualMissingHook)(const std::string& path);
+void (*ManualElsewhereHook)(const std::string& path);
+
+void NoManualPage(const std::string&) {}
+void NoManualMessage(const std::string&) {}
+
+namespace {
+// The manual that no program would open, said after the repaint of its command.
+std::string ManualNotOpened;
+}  // namespace
+
+void InitWindowMenu() {
+  ManualMissingHook = NoManualPage;
+  ManualElsewhereHook = NoManualMessage;
+  ManualNotOpened.clear();
+}
 
 const std::vector<WindowMenuPopup>& WindowMenuBar() {
   static const std::vector<WindowMenuPopup> bar = {
@@ -31,14 +44,7 @@ const std::vector<WindowMenuPopup>& WindowMenuBar() {
   return bar;
 }
 
-void (*ManualElsewhereHook)(const std::string& path) = NoManualMessage;
-
-void NoManualMessage(const std::string&) {}
-
 namespace {
-// The manual that no program would open, said after the repaint of its command.
-std::string ManualNotOpened;
-
 // A help screen, then the whole window again: the screen drew over the picture. Inside a
 // running repaint the repaint stays pending and the pump runs it once that one has ended.
 void HelpCommand(void (*hook)()) {
@@ -63,17 +69,6 @@ bool Readable(const std::string& path) {
   if (f == nullptr) return false;
   std::fclose(f);
   return true;
-}
-
-// The help page shown instead of the manual when its file is missing.
-void ShowManualMissing(const std::string& path) {
-  BeginHelpPage();
-  const int oldMode = TextMode;
-  TextMode = 2;  // the separators of the path are characters here
-  HelpLine(Cp866("  Не найден файл ") + Cp866(path));
-  TextMode = oldMode;
-  ShowMessage(0, Cp866(PressAnyKey));
-  WaitForKey();
 }
 }  // namespace
 
@@ -132,7 +127,7 @@ void OpenManual(const std::string& fileName) {
       if (!WindowBackend.OpenUri(FileUri(path))) ManualNotOpened = path;
       return;
     }
-  ShowManualMissing(installed);
+  ManualMissingHook(installed);
 }
 
 std::string DrawingFilterName(const std::string& ext) {

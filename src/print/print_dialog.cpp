@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
+#include "base/scoped_swap.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "print/print.h"
@@ -73,9 +75,8 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
   PenSettings(result);
   if (result == -1) return false;
   ShowMessage(0, Cp866(" Вывод чертежа на принтер;Print"));
-  void (*device)(float, float, int) = PenPoint;
-  PenPoint = PrintPenPoint;
-  OutputMode = 2;
+  ScopedSwap device(PenPoint, PrintPenPoint);
+  ScopedSwap mode(OutputMode, OutputToPenPath);
   LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
   ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
   for (int sheet = 1; sheet <= SheetTotal; ++sheet) {
@@ -83,8 +84,6 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
     Redraw();  // every object on the screen, and its pen path onto this sheet
     EndSheet();
   }
-  PenPoint = device;
-  OutputMode = 0;
   return true;
 }
 }  // namespace
@@ -95,7 +94,7 @@ void PrintDrawing(MenuKey& key) {
   WID_GRAN(x1, y1, x2, y2);
   Redraw();
   SetPrinterResolution(600, 600);
-  PrintDialog(x1, y1, x2, y2, PrintScale, ShiftX, ShiftY, key);
+  PrintDialog(x1, y1, x2, y2, PassScale, ShiftX, ShiftY, key);
 }
 
 void PrintDialog(float& x1, float& y1, float& x2, float& y2, float& scale, float& shiftX,

@@ -15,7 +15,15 @@ void NoEnd() {}
 PrinterBackendTable PrinterBackend = NoPrinterBackend();
 
 PrinterBackendTable NoPrinterBackend() {
-  return PrinterBackendTable{"none", NoQuery, NoBeginPage, NoClip, NoMove, NoMove, NoEnd};
+  return PrinterBackendTable{
+      .Name = "none",
+      .Query = NoQuery,
+      .BeginPage = NoBeginPage,
+      .ClipRect = NoClip,
+      .MoveTo = NoMove,
+      .LineTo = NoMove,
+      .EndPage = NoEnd,
+  };
 }
 
 void InitPrinterBackend() { PrinterBackend = NoPrinterBackend(); }

@@ -32,4 +32,8 @@ void ShowAboutProgram();    // the application's about screen (AboutProgramHook)
 // Message line 0: no program opens HTML files, and where the manual is (ManualElsewhereHook).
 void ShowManualElsewhere(const std::string& path);
 
-void InitHelp();  // layout values to zero; can run again
+// The help page shown instead of the manual when its file is missing (the window menu's
+// ManualMissingHook).
+void ShowManualMissing(const std::string& path);
+
+void InitHelp();  // layout values to zero, ShowManualMissing as the window menu's hook

@@ -10,7 +10,7 @@
 
 #include "layout/layout.h"
 #include "base/encoding.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"

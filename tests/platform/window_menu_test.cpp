@@ -16,7 +16,7 @@
 #include "base/encoding.h"
 #include "platform/window.h"
 #include "support/test_support.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 
 namespace {
 std::vector<std::string> Log;      // what the backend and the hooks saw, in order

@@ -199,8 +199,15 @@ void CupsEndPage() {
 void UseCupsPrinter() {
   if (PdfPageOpen()) PdfPageEnd();
   Close(Open);
-  PrinterBackend = {"cups", CupsQuery, CupsBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, CupsEndPage};
+  PrinterBackend = {
+      .Name = "cups",
+      .Query = CupsQuery,
+      .BeginPage = CupsBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = CupsEndPage,
+  };
 }
 
 void InstallPrinterBackend() {

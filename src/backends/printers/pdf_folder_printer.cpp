@@ -59,6 +59,13 @@ void FolderEndPage() {
 void UsePdfFolderPrinter(const std::string& folder) {
   if (PdfPageOpen()) PdfPageEnd();
   Folder = folder;
-  PrinterBackend = {"pdf-folder", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, FolderEndPage};
+  PrinterBackend = {
+      .Name = "pdf-folder",
+      .Query = FolderQuery,
+      .BeginPage = FolderBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = FolderEndPage,
+  };
 }

@@ -51,5 +51,13 @@ void UseRecordingPrinter(const PrinterCaps& caps, bool present) {
   RecorderCaps = caps;
   RecorderPresent = present;
   PageOpen = false;
-  PrinterBackend = {"recorder", RecQuery, RecBeginPage, RecClip, RecMove, RecLine, RecEnd};
+  PrinterBackend = {
+      .Name = "recorder",
+      .Query = RecQuery,
+      .BeginPage = RecBeginPage,
+      .ClipRect = RecClip,
+      .MoveTo = RecMove,
+      .LineTo = RecLine,
+      .EndPage = RecEnd,
+  };
 }
