@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <functional>
-#include <utility>
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
@@ -46,22 +46,8 @@ void FillRussianLayout() {
 }
 
 // The prompt and line of the editor that waits for a key, drawn again after a repaint;
-// empty while no editor runs.
+// empty while no editor runs. Each editor sets it for its run with a ScopedSwap.
 std::function<void()> WaitingEditor;
-
-// Registers an editor's drawing for its lifetime; the outer one comes back when it ends.
-class EditorOnScreen {
- public:
-  explicit EditorOnScreen(std::function<void()> show) : outer_(std::move(WaitingEditor)) {
-    WaitingEditor = std::move(show);
-  }
-  ~EditorOnScreen() { WaitingEditor = std::move(outer_); }
-  EditorOnScreen(const EditorOnScreen&) = delete;
-  EditorOnScreen& operator=(const EditorOnScreen&) = delete;
-
- private:
-  std::function<void()> outer_;
-};
 
 // A raw key; the second byte of an extended key is returned through ext (0 otherwise).
 unsigned char RawKey(unsigned char& ext) {
@@ -117,7 +103,7 @@ void EditNumber(const std::string& label, float& value, int& result) {
     for (int k = 0; k < n; ++k) Text(typed.substr(size_t(k), 1), NumberCell(col + k + 1), Row1());
   };
   show();
-  const EditorOnScreen onScreen(show);
+  const ScopedSwap onScreen(WaitingEditor, show);
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
@@ -223,7 +209,7 @@ void EditText(const std::string& label, std::string& text) {
     e.Hints(TextColour);
   };
   show();
-  const EditorOnScreen onScreen(show);
+  const ScopedSwap onScreen(WaitingEditor, show);
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
