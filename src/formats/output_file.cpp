@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/encoding.h"
+#include "base/number_text.h"
 
 namespace {
 std::string DirectoryOf(const std::string& path) {
@@ -88,9 +89,26 @@ void AttachOutputFile(std::FILE* stream, OutputFile& f) {
   f.Stream = stream;
 }
 
+namespace {
+constexpr size_t PendingLimit = size_t(1) << 20;
+
+void WritePending(OutputFile& f) {
+  if (!f.Pending.empty() && !f.Failed &&
+      std::fwrite(f.Pending.data(), 1, f.Pending.size(), f.Stream) != f.Pending.size())
+    f.Failed = true;
+  f.Pending.clear();
+}
+
+// Whether text may be added to the buffer; hands a full buffer to the stream.
+bool Writable(OutputFile& f) {
+  if (!f.Stream || f.Failed) return false;
+  if (f.Pending.size() >= PendingLimit) WritePending(f);
+  return !f.Failed;
+}
+}  // namespace
+
 void WriteText(OutputFile& f, std::string_view text) {
-  if (!f.Stream || f.Failed || text.empty()) return;
-  if (std::fwrite(text.data(), 1, text.size(), f.Stream) != text.size()) f.Failed = true;
+  if (!text.empty() && Writable(f)) f.Pending.append(text);
 }
 
 void WriteLine(OutputFile& f, std::string_view text) {
@@ -98,8 +116,17 @@ void WriteLine(OutputFile& f, std::string_view text) {
   WriteText(f, "\r\n");
 }
 
+void WriteFixed(OutputFile& f, double value, int width, int decimals) {
+  if (Writable(f)) AppendFixed(f.Pending, value, width, decimals);
+}
+
+void WriteInteger(OutputFile& f, long long value, int width) {
+  if (Writable(f)) AppendInteger(f.Pending, value, width);
+}
+
 bool FinishOutputFile(OutputFile& f) {
   if (!f.Stream) return false;
+  WritePending(f);
   bool ok = !f.Failed && std::fflush(f.Stream) == 0 && !std::ferror(f.Stream);
   // The data must be on the disk before the rename makes it the file of that name.
   if (ok && !f.TempPath.empty()) ok = fsync(fileno(f.Stream)) == 0;
@@ -115,6 +142,7 @@ bool FinishOutputFile(OutputFile& f) {
 }
 
 void AbandonOutputFile(OutputFile& f) {
+  f.Pending.clear();
   if (f.Stream) std::fclose(f.Stream);
   f.Stream = nullptr;
   if (!f.TempPath.empty()) unlink(f.TempPath.c_str());

@@ -10,6 +10,7 @@
 // AttachOutputFile); Failed is set by the first write that did not go through.
 struct OutputFile {
   std::FILE* Stream = nullptr;
+  std::string Pending;   // written text not yet handed to Stream
   std::string Path;      // the name chosen by the user, as given to the file system
   std::string TempPath;  // the temporary file beside it; empty for an attached stream
   bool Failed = false;
@@ -21,9 +22,13 @@ bool CreateOutputFile(const std::string& path, OutputFile& f);
 // Uses an open stream as the output file (tests: a stream on /dev/full).
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
 
-// Writes text; WriteLine adds the CR LF line end.
+// Writes text; WriteLine adds the CR LF line end. The text is gathered in one buffer and
+// handed to the stream in large blocks.
 void WriteText(OutputFile& f, std::string_view text);
 void WriteLine(OutputFile& f, std::string_view text);
+// Writes a number as FixedText and IntegerText (right-aligned in width) write it.
+void WriteFixed(OutputFile& f, double value, int width, int decimals);
+void WriteInteger(OutputFile& f, long long value, int width = 0);
 
 // Flushes and closes; when every write went through, the temporary file replaces path. On any
 // failure the temporary file is removed, an existing file under path stays as it was, and the
