@@ -6,6 +6,7 @@
 #include <deque>
 #include <thread>
 
+#include "base/encoding.h"
 #include "platform/keys.h"
 
 namespace {
@@ -15,7 +16,9 @@ int One() { return 1; }
 void NoMouse(int& x, int& y) { x = y = 0; }
 void NoSetMouse(int, int) {}
 void NoVisible(bool) {}
-bool AnswerNo(const std::string&, const std::string&) { return false; }
+bool NoToEverything(const std::string&, const std::string&) { return false; }
+int CancelAnswer(const std::string&, const std::string&) { return AnswerCancel; }
+bool NothingUnsaved() { return false; }
 bool NoFile(std::string&, const std::string&, bool) { return false; }
 bool NoUri(const std::string&) { return false; }
 void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
@@ -28,6 +31,7 @@ constexpr int CloseCommand = 0;
 bool RepaintPending = false;
 bool InRepaint = false;
 bool WindowCreated = false;
+std::string ShownTitle;  // what the title bar shows
 bool TakenLayoutText = false;  // the last byte taken came from PushLayoutText
 
 // Takes the oldest byte out of a queue that holds at least one.
@@ -71,6 +75,8 @@ void (*UserManualHook)();
 std::string DialogExtension;
 std::string ManualFileName;
 std::string WindowTitle;
+std::string DocumentName;
+bool (*UnsavedChangesHook)() = NothingUnsaved;
 
 void InitWindowLayer() {
   WindowBackend = {
@@ -85,10 +91,12 @@ void InitWindowLayer() {
       .SetScreenMouse = NoSetMouse,
       .ClientOrigin = NoMouse,
       .PointerVisible = NoVisible,
-      .AskYesNo = AnswerNo,
+      .AskYesNo = NoToEverything,
+      .AskYesNoCancel = CancelAnswer,
       .FileDialog = NoFile,
       .OpenUri = NoUri,
       .PostClose = PostCloseDefault,
+      .SetTitle = NoPath,
   };
   KeyQueue.count = 0;
   MouseState = {0, 0, 0};
@@ -101,6 +109,9 @@ void InitWindowLayer() {
   DialogExtension.clear();
   ManualFileName.clear();
   WindowTitle = "САПР \"Зарница\"";
+  DocumentName.clear();
+  UnsavedChangesHook = NothingUnsaved;
+  ShownTitle = WindowTitle;
   RepaintPending = InRepaint = WindowCreated = TakenLayoutText = false;
   PostedCommands.clear();
 }
@@ -149,9 +160,13 @@ bool PumpMessages() {
 }
 
 uint8_t WaitKeyByte() {
+  RefreshWindowTitle();
   for (;;) {
     const bool waiting = PumpMessages();
-    if (RunPostedCommands()) continue;  // they may have typed or drawn: look again
+    if (RunPostedCommands()) {  // they may have typed, drawn or read a file: look again
+      RefreshWindowTitle();
+      continue;
+    }
     if (waiting) break;
     WindowBackend.Idle();
   }
@@ -178,7 +193,9 @@ bool RunPostedCommands() {
 uint8_t TranslateKeyByte(uint8_t b) {
   if (b >= 0xC0 && b <= 0xEF) return b - 0x40;
   if (b >= 0xF0) return b - 0x10;
-  return b;
+  // Ё, ё and the other characters both code pages have, by the tables.
+  const int cp866 = b >= 0x80 ? UnicodeTo866(Unicode1251(b)) : -1;
+  return cp866 >= 0 ? uint8_t(cp866) : b;
 }
 
 void CreateConsoleWindow() {
@@ -190,5 +207,17 @@ void CreateConsoleWindow() {
 void DestroyConsoleWindow() { WindowBackend.Destroy(); }
 
 void CloseRequest() {
+  if (!AskSaveDrawing()) return;
   if (WindowBackend.AskYesNo("Exit", "                  Закончить работу?")) DestroyConsoleWindow();
+}
+
+std::string WindowTitleText() {
+  return WindowTitle + (UnsavedChangesHook() ? "*" : "") + DocumentName;
+}
+
+void RefreshWindowTitle() {
+  const std::string title = WindowTitleText();
+  if (title == ShownTitle) return;
+  ShownTitle = title;
+  WindowBackend.SetTitle(title);
 }
