@@ -12,9 +12,10 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dpkg-dev file)  # cpack -G DEB: dpkg-shlibdeps, and file to find the programs to look at
 TEST_PACKAGES=(locales xvfb xdotool x11-xkb-utils openbox imagemagick poppler-utils
-  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf
-  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin librsvg2-bin
-  man-db lintian chromium)
+  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf librsvg2-bin
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin
+  man-db lintian chromium
+  clang libclang-rt-14-dev)  # the sanitizer build and the fuzz harnesses
 
 packages=("${BUILD_PACKAGES[@]}")
 if [[ "${1:-}" == "--tests" ]]; then packages+=("${TEST_PACKAGES[@]}"); fi

@@ -10,6 +10,7 @@
 #include "backends/headless/headless.h"
 #include "platform/window.h"
 #include "backends/printers/cups_printer.h"
+#include "backends/printers/production_pdf.h"
 
 namespace {
 // The window backend from its plugin; false, after saying why, when there is none or no
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   }
   InitFramework();
   InstallPrinterBackend();
+  InstallProductionPdf();
   if (cl.action != CommandLine::Window) {
     UseHeadlessBackend(cl.headless);
   } else if (!UseWindow(argc, argv)) {
