@@ -17,6 +17,7 @@
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
+#include "platform/cleanup.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
@@ -29,6 +30,7 @@
 #include "ui/view_control.h"
 
 void InitFramework() {
+  IgnoreFileSizeSignal();
   InitWindowLayer();
   InitFramebuffer();
   InitGraphicsDriver();
@@ -64,6 +66,7 @@ void RecalculateAfterLoad(const std::string&) { Recalculate(); }
 
 void RegisterApplicationHooks() {
   WID_RIS = DrawLayoutScheme;
+  PictureObjectCount = SchemeObjectCount;
   InputListingHook = ListInputData;
   AboutProgramHook = ShowAboutProgram;
   AboutSystemHook = ShowAboutSystem;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/console_text.h"
+#include "formats/file_browser.h"
 #include "base/plane_geometry.h"
 #include "base/number_text.h"
 #include "model/store.h"
@@ -164,6 +165,10 @@ bool WriteDxf(OutputFile& f, std::string&) {
   WriteDxfHeader();
   DxfGroup(0, "SECTION");
   DxfGroup(2, "ENTITIES");
+  if (!ConfirmOutputSize(f, 4)) {
+    DxfFile = nullptr;
+    return false;
+  }
   ReplayPicture(4);
   SetColour(15);
   DxfGroup(0, "ENDSEC");

@@ -50,16 +50,32 @@ bool ExportNotInThisVersion(OutputFile&, std::string&) {
 void ImportNotInThisVersion(std::FILE*, std::string&) { NotInThisVersion(); }
 
 namespace {
-// A file error: message line 0 names the file; the user reads it before going on.
-void ReportFileError(const char* what, const std::string& path) {
+// A file error: message line 0 names the file, line 1 the reason when it is known; the user
+// reads it before going on.
+void ReportFileError(const char* what, const std::string& path, int error = 0) {
   ShowMessage(0, Cp866(what) + path);
+  const std::string reason = OutputErrorText(error);
+  if (!reason.empty()) ShowMessage(1, reason);
   WaitForKey();
 }
 
-void ReportCreateError(const std::string& path) {
-  ReportFileError("Не удалось создать файл ", path);
+void ReportCreateError(const std::string& path, int error) {
+  ReportFileError("Не удалось создать файл ", path, error);
 }
-void ReportWriteError(const std::string& path) { ReportFileError("Ошибка записи файла ", path); }
+// A failed output file: the file could not be made, or a write did not go through.
+void ReportOutputError(const std::string& path, const OutputFile& f) {
+  if (f.CreateFailed) ReportCreateError(path, f.Error);
+  else ReportFileError("Ошибка записи файла ", path, f.Error);
+}
+
+// A name that cannot be written (a directory, a read-only file, a directory that is not
+// there) is refused with the reason before any question about it. True when refused.
+bool OutputNameRefused(const std::string& path) {
+  OutputFile probe;
+  if (PrepareOutputFile(SystemFileName(path), probe)) return false;
+  ReportCreateError(path, probe.Error);
+  return true;
+}
 
 // Writes the drawing file under its file system name; display is its name on the screen.
 // False, after the message, when the file was not written.
@@ -67,12 +83,12 @@ bool WriteNativeFile(const std::string& systemPath, const std::string& display,
                      std::string& comment) {
   OutputFile f;
   if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(display);
+    ReportCreateError(display, f.Error);
     return false;
   }
   NativeWriteHook(f.Stream, comment);
   if (FinishOutputFile(f)) return true;
-  ReportWriteError(display);
+  ReportOutputError(display, f);
   return false;
 }
 
@@ -110,6 +126,7 @@ void OutputItem() {
     EditText(Cp866("Вывод в файл :;Output to file"), CurrentFileName);
     if (CurrentFileName.empty()) return;
     const std::string path = CurrentFileName + NativeExtension;
+    if (OutputNameRefused(path)) continue;
     if (FileExists(SystemFileName(path))) {
       MenuKey answer = 0;
       AskOverwrite(path, answer);
@@ -161,7 +178,8 @@ const ExportFormat ExportFormats[] = {
 };
 
 // One export: name, overwrite question, the file written beside its name and renamed over it
-// only when complete, the end message and a full redraw.
+// only when complete, the end message and a full redraw. Esc or the window's close while it
+// writes stops it: nothing of the file is left and the message line says so.
 void Export(const ExportFormat& format) {
   std::string name;
   KeyboardLayout = 0;
@@ -169,24 +187,32 @@ void Export(const ExportFormat& format) {
   if (name.empty()) return;
   const std::string path = name + format.extension;
   const std::string systemPath = SystemFileName(path);
+  if (OutputNameRefused(path)) return;
   if (FileExists(systemPath)) {
     MenuKey answer = 0;
     AskOverwrite(path, answer);
     if (!AnsweredYes(answer)) return;
   }
   OutputFile f;
-  if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(path);
+  if (!PrepareOutputFile(systemPath, f)) {
+    ReportCreateError(path, f.Error);
     return;
   }
+  StartOutput();
   std::string extra;
   const bool written = format.operation ? (*format.operation)(f, extra) : WriteDxf(f, extra);
-  if (!written) {
+  if (OutputStopped) {
+    AbandonOutputFile(f);
+    OutputStoppedMessage();
+  } else if (!written) {
     AbandonOutputFile(f);
     return;
+  } else if (FinishOutputFile(f)) {
+    OutputDone();
+  } else {
+    ReportOutputError(path, f);
   }
-  if (FinishOutputFile(f)) OutputDone();
-  else ReportWriteError(path);
+  StartOutput();
   Redraw();
 }
 

@@ -107,6 +107,10 @@ bool WriteGeo(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y    Z  PenNo");
   GeoTreFile = &f;
   Put(title);
+  if (!ConfirmOutputSize(f, 3)) {
+    GeoTreFile = nullptr;
+    return false;
+  }
   ReplayPicture(3);
   SetColour(15);
   ExportColour = 15;
@@ -120,6 +124,10 @@ bool WriteTre(OutputFile& f, std::string&) {
   GeoTreFile = &f;
   Put(title);
   Put(" 0");
+  if (!ConfirmOutputSize(f, 5)) {
+    GeoTreFile = nullptr;
+    return false;
+  }
   ReplayPicture(5);
   SetColour(15);
   ExportColour = 15;

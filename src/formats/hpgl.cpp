@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/console_text.h"
+#include "formats/file_browser.h"
 #include "base/number_text.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
@@ -66,6 +67,11 @@ bool WritePlt(OutputFile& f, std::string&) {
   ObjectExtents(x1, y1, x2, y2);
   HpglFile = &f;
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
+  if (!ConfirmOutputSize(f, 7)) {
+    HpglFile = nullptr;
+    PenPoint = UgfPenPoint;
+    return false;
+  }
   ReplayPicture(7);
   SetColour(15);
   ExportColour = 15;

@@ -37,6 +37,10 @@ bool WriteUgf(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y  PenNo");
   UgfFile = &f;
   WriteLine(f, title);
+  if (!ConfirmOutputSize(f, 2)) {
+    UgfFile = nullptr;
+    return false;
+  }
   ReplayPicture(2);
   WriteUgfPoint(0, 0, -1);
   UgfFile = nullptr;
