@@ -218,7 +218,7 @@ TEST_F(SchemeTest, ScaleChangesTheSchemeButNotTheTable) {
 
 // ---- Interruption and extents -----------------------------------------------------------
 
-TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenOnly) {
+TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenAndEscStopsAnExport) {
   P.CountX = P.CountY = 100000;  // far too many to draw
   Recalculate();
   PushKeyByte(27);
@@ -226,14 +226,25 @@ TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenOnly) {
   EXPECT_EQ(Shots.size(), 4u);  // the parts were skipped, the key is still there
   EXPECT_EQ(KeyQueue.count, 1);
 
-  // An export never looks at the keyboard: every part is written.
+  // An export goes on over other keys, which it drops, and stops at Esc, which it takes.
   P.CountX = 4;
   P.CountY = 3;
   Recalculate();
+  KeyQueue.count = 0;
+  PushKeyByte('x');
+  StartOutput();
   OutputMode = 4;
   Record();
-  OutputMode = 0;
   EXPECT_EQ(Shots.size(), 16u);
+  P.CountX = P.CountY = 100000;
+  Recalculate();
+  PushKeyByte(27);
+  Record();
+  OutputMode = 0;
+  EXPECT_EQ(Shots.size(), 4u);
+  EXPECT_TRUE(OutputStopped);
+  EXPECT_EQ(KeyQueue.count, 0);
+  StartOutput();
 }
 
 // The extents as a full replay would give them: every object of the screen picture.
