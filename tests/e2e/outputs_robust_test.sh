@@ -106,11 +106,11 @@ ln -s target.DXF link.DXF
 run '154link{Enter}y{Enter}'
 check "a link name writes through to its target" "[ -L link.DXF ] && cmp -s REF target.DXF"
 mkdir dir.DXF
-run '154dir{Enter}0y{Menu 103}AFTER{Enter}'
+run '154dir{Enter}y{Menu 103}AFTER{Enter}'
 check "a directory name is refused and stays a directory" \
   "[ -d dir.DXF ] && [ -z \"\$(ls -A dir.DXF)\" ] && [ -s AFTER.SRZ ]"
 echo old >ro.DXF && chmod 0444 ro.DXF
-run '154ro{Enter}0y'
+run '154ro{Enter}y'
 check "a read-only file is not replaced" "[ \"\$(cat ro.DXF)\" = old ] && no_temp"
 long=$(printf 'n%.0s' $(seq 251))
 run "154$long{Enter}{Enter}"
