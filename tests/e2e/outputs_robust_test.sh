@@ -67,13 +67,12 @@ for answer in 'n' 'y{Early}{Esc}'; do
     "[ -s stopped.png ] && [ ! -e huge.DXF ] && no_temp"
   cd ..
 done
-# A print at scale 1000 would be hundreds of thousands of sheets: No prints none, Yes and Esc
-# stop after the sheet under way.
+# A print at scale 1000 would be 775368 sheets: No prints none; Yes, with Esc already
+# waiting, stops before the first sheet.
 for answer in 'n{Esc}' 'y{Early}{Esc}0{Esc}'; do
-  mkdir -p "sheets_$answer/pdf"
-  (cd "sheets_$answer" && RASKROY_PRINT_TO_DIR=pdf run "15131000{Enter}9{Enter}{Enter}${answer}{Esc}{Esc}")
-  check "print of many sheets, answer $answer: at most one sheet" \
-    "[ \$(ls sheets_$answer/pdf | wc -l) -le 1 ]"
+  mkdir -p "sheets_${answer:0:1}/pdf"
+  (cd "sheets_${answer:0:1}" && RASKROY_PRINT_TO_DIR=pdf run "15131000{Enter}9{Enter}{Enter}${answer}{Esc}{Esc}")
+  check "print of many sheets, answer $answer: no sheet" "[ -z \"\$(ls sheets_${answer:0:1}/pdf)\" ]"
 done
 
 # --- temporary files: made when writing starts, gone on every ending ----------------------
