@@ -49,9 +49,9 @@ bool StopAt(long long step, bool outputs) {
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
 bool OnlyExtremeParts() { return OutputMode == 1; }
 
-// One accumulation step of a position: v + a + b in double, stored in single precision. Once a step no longer changes it (single precision
-// cannot add so little to so much), every later part stands at the same place; the extents
-// then go straight on to the parts at the end, from `next` on.
+// One accumulation step of a position: v + a + b in double, stored in single precision. Once
+// a step no longer changes it (single precision cannot add so little to so much), every later
+// part stands at the same place; the extents then go straight on to the parts from `next` on.
 float Advance(float v, float a, float b, long long& k, long long next, bool extremes) {
   const float moved = float(double(v) + a + b);
   if (extremes && moved == v && next - 1 > k) k = next - 1;

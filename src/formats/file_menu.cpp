@@ -69,7 +69,7 @@ void ReportOutputError(const std::string& path, const OutputFile& f) {
 }
 
 // A name that cannot be written (a directory, a read-only file, a directory that is not
-// there) is refused with the reason before any question about it. True when refused.
+// there) is refused with the reason before the replace question. True when refused.
 bool OutputNameRefused(const std::string& path) {
   OutputFile probe;
   if (PrepareOutputFile(SystemFileName(path), probe)) return false;
@@ -187,16 +187,15 @@ void Export(const ExportFormat& format) {
   if (name.empty()) return;
   const std::string path = name + format.extension;
   const std::string systemPath = SystemFileName(path);
-  if (OutputNameRefused(path)) return;
-  if (FileExists(systemPath)) {
-    MenuKey answer = 0;
-    AskOverwrite(path, answer);
-    if (!AnsweredYes(answer)) return;
-  }
   OutputFile f;
   if (!PrepareOutputFile(systemPath, f)) {
     ReportCreateError(path, f.Error);
     return;
+  }
+  if (FileExists(systemPath)) {
+    MenuKey answer = 0;
+    AskOverwrite(path, answer);
+    if (!AnsweredYes(answer)) return;
   }
   StartOutput();
   std::string extra;

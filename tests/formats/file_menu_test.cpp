@@ -365,6 +365,40 @@ TEST_F(FileMenuTest, RefusedNamesAndFailedWritesSayWhy) {
   EXPECT_EQ(OutputErrorText(EACCES), Cp866("Нет прав на запись;No permission to write"));
 }
 
+// A picture that says it is huge is sampled before it is written: the sample asks nothing
+// while the file stays small, and leaves no trace in the file.
+double ManyObjects() { return 5000; }
+
+TEST_F(FileMenuTest, TheSizeSampleLeavesTheFilesAsTheyWere) {
+  const struct {
+    const char* digit;
+    const char* extension;
+    const char* answers;
+  } formats[] = {{"2", "UGF", "{Enter}{Enter}{Enter}"}, {"3", "GEO", "{Enter}"},
+                 {"4", "DXF", ""},                      {"6", "TRE", "{Enter}"},
+                 {"7", "PLT", "{Enter}{Enter}"}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.digit);
+    std::string bytes[2];
+    for (int sampled = 0; sampled < 2; ++sampled) {
+      StartHeadlessFramework(1024, 768, std::string("5") + format.digit + "plan{Enter}" +
+                                            format.answers + "x{Esc}{Esc}Q");
+      InitView();
+      NativeExtension = ".SRZ";
+      WID_RIS = TestPicture;
+      if (sampled) PictureObjectCount = ManyObjects;
+      MenuKey key = ']';
+      FileMenu(key);
+      EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
+      EXPECT_EQ(MessageText[0], Cp866("Вывод завершен"));
+      bytes[sampled] = ReadAll(std::string("plan.") + format.extension);
+      fs::remove(std::string("plan.") + format.extension);
+    }
+    EXPECT_FALSE(bytes[0].empty());
+    EXPECT_EQ(bytes[0], bytes[1]);
+  }
+}
+
 // Esc while an export writes, or the window's close: the partial file is gone, the old one
 // stays, nothing is reported as done and the message line says the output was stopped.
 bool PostCloseAtObject10 = false;
