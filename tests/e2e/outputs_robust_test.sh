@@ -82,12 +82,15 @@ run '152plan{Enter}{Enter}{Enter}'
 check "ending at the title question leaves no temporary file" "[ ! -e plan.UGF ] && no_temp"
 # A signal while a huge DXF is written (Yes to the size question, no Esc).
 for sig in TERM INT HUP; do
-  timeout ${RUN_TIMEOUT:-120} "$RASKROY" --headless --keys "${huge}154sig{Enter}y" >/dev/null 2>&1 &
+  # A background job of a script starts with SIGINT ignored; env gives it back its default.
+  env --default-signal=INT "$RASKROY" --headless --keys "${huge}154sig{Enter}y" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 100); do ls -A | grep -q '^\.sig' && break; sleep 0.1; done
   sleep 0.5
   kill -$sig $pid
-  wait $pid
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $pid 2>/dev/null  # a run the signal did not end is a failure, not a hang
+  wait $pid 2>/dev/null
   check "SIG$sig while writing removes the temporary file" "[ ! -e sig.DXF ] && no_temp"
 done
 # A file-size limit: the write fails with a message, the program goes on and saves after it.
