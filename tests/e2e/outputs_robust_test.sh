@@ -119,11 +119,13 @@ run "154$long{Enter}{Enter}"
 check "a name of 255 bytes is written" "cmp -s REF $long.DXF && no_temp"
 cd ..
 # As an ordinary user: a writable file in a directory the user cannot write is written in place.
-if command -v setpriv >/dev/null; then
+as_nobody() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+if [ "$(id -u)" -ne 0 ] || ! as_nobody "$RASKROY" --help >/dev/null 2>&1; then
+  echo "skipped: the locked directory needs root to become nobody, and nobody to reach the program"
+else
   mkdir -p locked && cp names/REF locked/REF && echo old >locked/plan.DXF
   chown nobody locked/plan.DXF && chmod 0755 locked && chmod 0777 "$work"
-  (cd locked && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-     timeout ${RUN_TIMEOUT:-120} "$RASKROY" --headless --keys '154plan{Enter}y{Enter}' >/dev/null 2>&1)
+  (cd locked && as_nobody timeout ${RUN_TIMEOUT:-120} "$RASKROY" --headless --keys '154plan{Enter}y{Enter}' >/dev/null 2>&1)
   check "a writable file in a locked directory is written in place" \
     "cmp -s locked/REF locked/plan.DXF && no_temp locked"
 fi
