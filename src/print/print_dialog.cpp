@@ -89,11 +89,12 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
   OutputMode = 2;
   LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
   ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
-  // Esc or the window's close ends the print after the sheet under way.
+  // Esc or the window's close ends the print; a sheet it stops halfway is not printed.
   for (int sheet = 1; sheet <= SheetTotal && !OutputStopRequested(); ++sheet) {
     BeginSheet();
     Redraw();  // every object on the screen, and its pen path onto this sheet
-    EndSheet();
+    if (OutputStopped) CancelSheet();
+    else EndSheet();
   }
   PenPoint = device;
   OutputMode = 0;

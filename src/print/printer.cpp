@@ -15,7 +15,7 @@ void NoEnd() {}
 PrinterBackendTable PrinterBackend = NoPrinterBackend();
 
 PrinterBackendTable NoPrinterBackend() {
-  return PrinterBackendTable{"none", NoQuery, NoBeginPage, NoClip, NoMove, NoMove, NoEnd};
+  return PrinterBackendTable{"none", NoQuery, NoBeginPage, NoClip, NoMove, NoMove, NoEnd, NoEnd};
 }
 
 void InitPrinterBackend() { PrinterBackend = NoPrinterBackend(); }

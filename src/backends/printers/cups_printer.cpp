@@ -163,13 +163,17 @@ void CupsEndPage() {
   if (Open.Dest) Submit(Open.Title, pdf);
   Close(Open);
 }
+void CupsCancelPage() {
+  if (PdfPageOpen()) PdfPageEnd();
+  Close(Open);
+}
 }  // namespace
 
 void UseCupsPrinter() {
   if (PdfPageOpen()) PdfPageEnd();
   Close(Open);
   PrinterBackend = {"cups", CupsQuery, CupsBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, CupsEndPage};
+                    PdfPageLineTo, CupsEndPage, CupsCancelPage};
 }
 
 void InstallPrinterBackend() {

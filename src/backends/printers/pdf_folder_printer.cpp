@@ -54,11 +54,14 @@ void FolderEndPage() {
     std::fclose(f);
   }
 }
+void FolderCancelPage() {
+  if (PdfPageOpen()) PdfPageEnd();
+}
 }  // namespace
 
 void UsePdfFolderPrinter(const std::string& folder) {
   if (PdfPageOpen()) PdfPageEnd();
   Folder = folder;
   PrinterBackend = {"pdf-folder", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, FolderEndPage};
+                    PdfPageLineTo, FolderEndPage, FolderCancelPage};
 }

@@ -43,6 +43,11 @@ void RecEnd() {
   if (PageOpen) RecordedSheets.back().Ended = true;
   PageOpen = false;
 }
+
+void RecCancel() {
+  if (PageOpen) RecordedSheets.pop_back();
+  PageOpen = false;
+}
 }  // namespace
 
 void UseRecordingPrinter(const PrinterCaps& caps, bool present) {
@@ -51,5 +56,5 @@ void UseRecordingPrinter(const PrinterCaps& caps, bool present) {
   RecorderCaps = caps;
   RecorderPresent = present;
   PageOpen = false;
-  PrinterBackend = {"recorder", RecQuery, RecBeginPage, RecClip, RecMove, RecLine, RecEnd};
+  PrinterBackend = {"recorder", RecQuery, RecBeginPage, RecClip, RecMove, RecLine, RecEnd, RecCancel};
 }
