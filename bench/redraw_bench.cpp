@@ -5,7 +5,7 @@
 #include "layout/layout.h"
 #include "app/scheme.h"
 #include "app/startup.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"

@@ -5,7 +5,7 @@
 
 #include "layout/layout.h"
 #include "base/encoding.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/listing.h"
 #include "ui/splash.h"
 #include "formats/file_menu.h"

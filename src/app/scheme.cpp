@@ -2,7 +2,7 @@
 #include "app/scheme.h"
 
 #include "layout/layout.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/construction.h"
 #include "model/dimensions.h"
@@ -47,7 +47,7 @@ bool StopAt(long long step, bool outputs) {
 // coordinate of a part moves monotonically with its accumulated position (additions and a
 // scaling), and the projection is monotonic in each coordinate, so these parts reach every
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
-bool OnlyExtremeParts() { return OutputMode == 1; }
+bool OnlyExtremeParts() { return OutputMode == OutputToExtents; }
 
 // One accumulation step of a position: v + a + b in double, stored in single precision. Once
 // a step no longer changes it (single precision cannot add so little to so much), every later
@@ -61,25 +61,25 @@ float Advance(float v, float a, float b, long long& k, long long next, bool extr
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
 void BeginScheme() {
   NewPicture();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   BeginObject();
   StartPolyline();
   AddPoint(0, 0, 0);
   AddPoint(1, 0, 0);
   EndObject();
   OutputObject();
-  SetColour(ColourBlank);
+  SetColourAndShade(ColourBlank);
   AddRectangle(0, 0, P().BlankLength, P().BlankWidth);
   PlaceAndOutput();
 }
 
 // Steps 5 and 6: the overall dimensions and the results table.
 void EndScheme() {
-  SetColour(ColourDimensions);
+  SetColourAndShade(ColourDimensions);
   AddBlankDimensions(P().Scale);
   MoveObject(SchemeX, SchemeY, 0);
   OutputObject();
-  SetColour(ColourTable);
+  SetColourAndShade(ColourTable);
   DrawResultsTable(TableX, TableY);
   OutputObject();
 }
@@ -225,14 +225,14 @@ void DrawResultsTable(float dx, float dy) {
 
 void DrawRectangularScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RectangularParts();
   EndScheme();
 }
 
 void DrawRoundScheme() {
   BeginScheme();
-  SetColour(ColourParts);
+  SetColourAndShade(ColourParts);
   RoundParts();
   EndScheme();
 }

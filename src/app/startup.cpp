@@ -5,15 +5,21 @@
 #include "app/menus.h"
 #include "app/scheme.h"
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
+#include "ui/key_commands.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "ui/splash.h"
 #include "formats/file_menu.h"
+#include "formats/dxf.h"
+#include "formats/geo_tre.h"
+#include "formats/hpgl.h"
+#include "formats/ugf.h"
 #include "ui/help.h"
+#include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
@@ -29,19 +35,19 @@
 #include "draw/stroke_font.h"
 #include "ui/view_control.h"
 
+// The layers' inits from the bottom up: each module writes its own values and the defaults of
+// its hooks, then the modules above install theirs over them.
 void InitFramework() {
-  IgnoreFileSizeSignal();
-  InitWindowLayer();
-  InitFramebuffer();
-  InitGraphicsDriver();
-  InitBilingual(), InitConsoleText(), InitNamedHooks(), InitSplash(), InitLayout();
-  InitProjection(), InitRaster();
-  InitStrokeFont();
-  InitDrawingModel(), InitRedraw();
-  InitPrint();
-  InitListing(), InitEdit(), InitMenu(), InitViewControl();
-  InitFileMenu();
-  InitHelp();
+  InitBilingual();                                                               // base
+  InitLayout();                                                                  // layout
+  InitWindowLayer(), InitWindowMenu(), InitFramebuffer(), InitGraphicsDriver();  // platform
+  IgnoreFileSizeSignal();  // a write beyond the file-size limit fails instead of ending the run
+  InitTextMetrics(), InitConsoleText(), InitProjection(), InitRaster(), InitStrokeFont();  // draw
+  InitNamedHooks(), InitDrawingModel(), InitPenPath();                           // model
+  InitSplash(), InitRedraw(), InitListing(), InitEdit(), InitKeyCommands(), InitMenu(),
+      InitViewControl(), InitHelp();                                             // ui
+  InitPrint();                                                                   // print
+  InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl();                // formats
 }
 
 namespace {

@@ -110,8 +110,3 @@ bool Cp1251FromUtf8(std::string_view utf8, std::string& out) {
   return true;
 }
 
-std::string Utf8FromCp1251(std::string_view cp1251) {
-  std::string out;
-  for (unsigned char b : cp1251) AppendUtf8(out, Unicode1251(b));
-  return out;
-}

@@ -10,7 +10,6 @@ std::string Cp866(std::string_view utf8);
 std::string Utf8FromCp866(std::string_view cp866);
 // UTF-8 to Windows-1251; false when a character has no 1251 code.
 bool Cp1251FromUtf8(std::string_view utf8, std::string& out);
-std::string Utf8FromCp1251(std::string_view cp1251);
 
 // One Unicode code point to its 866 / 1251 byte; -1 when there is none.
 int UnicodeTo866(char32_t u);

@@ -5,11 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "ui/console_text.h"
-#include "ui/edit.h"
+#include "draw/text_metrics.h"
 #include "platform/driver.h"
-#include "draw/raster.h"
-#include "ui/view_control.h"
 
 GraphicsAreaState GraphicsArea;
 DrawWindowState DrawWindow;
@@ -21,9 +18,14 @@ float CursorX, CursorY, CursorZ;
 float CursorStep, CursorStepX, CursorStepY, CursorStepZ;
 float GridStep, GridStepX, GridStepY;
 int WindowLabelColour = 15;
-void (*InitViewHook)() = InitView;
+void (*InitViewHook)();
+void (*DepthSizeHook)(int width, int height);
+void (*RestoreClipHook)();
+
+void NoDepthSize(int, int) {}
+void NoClipRestore() {}
 void NoSidePanel() {}
-void (*SidePanelHook)() = NoSidePanel;
+void (*SidePanelHook)();
 
 // Index 0 is unused so that view n sits at [n].
 const float StandardViews[10][3][3] = {
@@ -117,7 +119,7 @@ void MeasureGraphicsArea() {
   DrawWindow.Width = GraphicsArea.ClientWidth - GraphicsArea.PanelWidth;
   DrawWindow.Height = GraphicsArea.AreaHeight;
   SetOrigins();
-  EnsureDepthSize(GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
+  DepthSizeHook(GraphicsArea.ClientWidth, GraphicsArea.ClientHeight);
 }
 
 int RoundPixel(double v) {
@@ -341,7 +343,7 @@ void ResizeGraphicsArea() {
   MeasureGraphicsArea();
   SetWholeWindowViewport();
   GraphicsDriver.SetScheme(GraphicsDriver.GetScheme());
-  GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom);
+  RestoreClipHook();
   GraphicsDriver.ClearDepth();
   GraphicsDriver.SetColor(FrameColour);
   int r = DrawWindow.Width - 2, b = DrawWindow.Height - 3;
@@ -363,7 +365,6 @@ void InitGraphicsArea() {
   ViewState.CentreX = ViewState.CentreY = ViewState.CentreZ = 0;
   ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = 1.0f;
   WindowLabelColour = 15;
-  KeyboardLayout = 0;
 }
 
 void InitView() {
@@ -385,13 +386,14 @@ void InitView() {
   CursorX = CursorY = CursorZ = 0;
   GridStep = GridStepX = GridStepY = 10;
   CursorStep = CursorStepX = CursorStepY = CursorStepZ = 10;
-  ArrowsRotate = 1;
   GraphicsDriver.SetScheme(GraphicsDriver.GetScheme());
 }
 
 void InitProjection() {
   ViewInitialised = false;
   InitViewHook = InitView;
+  DepthSizeHook = NoDepthSize;
+  RestoreClipHook = NoClipRestore;
   SidePanelHook = NoSidePanel;
   GraphicsArea = {1, 1, 0, 1};
   DrawWindow = {0, 0, 1, 1, 1};

@@ -5,7 +5,7 @@
 #include "base/vector.h"
 
 // The graphics area: pixels of the client area, origin at its top-left, y downwards. The menu
-// rows below it are MenuRowsHeight high (console_text.h).
+// rows below it are MenuRowsHeight high (text_metrics.h).
 struct GraphicsAreaState {
   int ClientWidth, ClientHeight;  // as last read from the graphics table
   int PanelWidth;                 // side button panel (0 unless the menu type shows one)
@@ -105,6 +105,12 @@ void ResizeGraphicsArea();
 // One-time view initialisation (a second call does nothing).
 void InitView();
 extern void (*InitViewHook)();  // InitView; the file menu calls it through this hook
+// The drawing layer's side of the graphics area, installed by its init: the depth buffer grows
+// to the measured client size, and a resize gives the device its clip rectangle again.
+extern void (*DepthSizeHook)(int width, int height);
+extern void (*RestoreClipHook)();
+void NoDepthSize(int width, int height);
+void NoClipRestore();
 
 // Draws the side button panel after a resize. This program's menus show no side panel, so
 // the default, NoSidePanel, draws nothing.

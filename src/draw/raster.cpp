@@ -887,6 +887,9 @@ void FillRasterEntries(GraphicsDriverTable& g) {
 }
 
 void InitRaster() {
+  FillDrawingEntries = FillRasterEntries;
+  DepthSizeHook = EnsureDepthSize;
+  RestoreClipHook = [] { GraphicsDriver.ClipDevice(ClipLeft, ClipTop, ClipRight, ClipBottom); };
   AssignLargeBuffer(DepthBuffer, size_t(MinDepthWidth) * MinDepthHeight, ClearedDepth);
   DepthWidth = MinDepthWidth, DepthHeight = MinDepthHeight;
   MarkNothingWritten();

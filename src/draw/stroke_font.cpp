@@ -12,7 +12,7 @@ int NextStroke = 0;
 int TextMode = 0;
 
 void StrokeToNothing(float, float, float, int) {}
-void (*StrokeTo)(float x, float y, float z, int move) = StrokeToNothing;
+void (*StrokeTo)(float x, float y, float z, int move);
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "formats/file_browser.h"
 #include "base/plane_geometry.h"
 #include "base/number_text.h"
@@ -151,13 +151,13 @@ void WriteDxfHeader() {
 void WriteDxfObject() {
   const int count = StoredElementCount();
   for (int i = 1; i <= count; ++i) {
-    SetColour(ExportColour);
+    SetColourAndShade(ExportColour);
     DxfElement(i);
   }
   for (int j = 1; j <= TextCount; ++j) DxfText(j);
   // The picture often sets one colour for several objects: the next object must find it
   // again, not the white that the file's end restores.
-  SetColour(ExportColour);
+  SetColourAndShade(ExportColour);
 }
 
 bool WriteDxf(OutputFile& f, std::string&) {
@@ -165,14 +165,19 @@ bool WriteDxf(OutputFile& f, std::string&) {
   WriteDxfHeader();
   DxfGroup(0, "SECTION");
   DxfGroup(2, "ENTITIES");
-  if (!ConfirmOutputSize(f, 4)) {
+  if (!ConfirmOutputSize(f, OutputToDxf)) {
     DxfFile = nullptr;
     return false;
   }
-  ReplayPicture(4);
-  SetColour(15);
+  ReplayPicture(OutputToDxf);
+  SetColourAndShade(15);
   DxfGroup(0, "ENDSEC");
   DxfGroup(0, "EOF");
   DxfFile = nullptr;
   return true;
+}
+
+void InitDxf() {
+  DxfOutput = WriteDxfObject;
+  DxfFile = nullptr;
 }

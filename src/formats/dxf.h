@@ -28,3 +28,6 @@ void DxfTextGeometry(float x1, float y1, float x2, float y2, float x3, float y3,
                      float& angle);
 
 extern OutputFile* DxfFile;  // while WriteDxf runs
+
+// WriteDxfObject as the drawing model's DXF output, no file open; can run again.
+void InitDxf();

@@ -7,13 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/console_text.h"
+#include "base/scoped_swap.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "model/traversal.h"
 #include "draw/stroke_font.h"
+#include "platform/keys.h"
 
 std::vector<std::string> FileList;
 int FileCount = 0;
@@ -21,8 +23,6 @@ std::string ListExtension;
 int DirMode = 0;
 
 namespace {
-constexpr unsigned char Enter = 13, Esc = 27, Tab = 9;
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80;
 constexpr int VisibleRows = 3;
 constexpr int PreviewLength = 34;
 
@@ -83,7 +83,7 @@ std::string CurrentDirectory() {
 }
 
 void DrawBrackets(int mode, int column, int row, int top, int colour) {
-  SetColour(colour);
+  SetColourAndShade(colour);
   int x = (column - 1) * ColumnWidthOf(mode), y = MarkerY(row, top);
   DrawText("[", x, y, CharHeight, CharWidth);
   DrawText("]", x + 10 * CharWidth, y, CharHeight, CharWidth);
@@ -114,14 +114,13 @@ void BuildFileList(const std::string& mask) {
 }
 
 void ShowFileList(int mode, int& top, int& rows) {
-  const int previousTextMode = TextMode;
-  TextMode = 2;  // a path's "\" is a character here
+  ScopedSwap textMode(TextMode, 2);  // a path's "\" is a character here
   std::string header = CurrentDirectory() + Cp866(DirMode == 0 ? " Файлов " : "  Каталогов ") +
                        FormatNumber(float(FileCount), 3, 0) +
                        Cp866(" Стрелки,Enter-Выбор, TAB-") +
                        Cp866(DirMode == 0 ? "каталоги" : "файлы");
   ClearTextArea();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   const int columns = Columns(mode), width = ColumnWidthOf(mode);
   rows = RowCount(mode);
   const int last = std::min(top + VisibleRows - 1, rows);
@@ -136,7 +135,6 @@ void ShowFileList(int mode, int& top, int& rows) {
         DrawText(FirstLine(EntryFileName[size_t(index - 1)]), x + 11 * CharWidth, y, CharHeight,
                  CharWidth);
     }
-  TextMode = previousTextMode;
 }
 
 void ChooseFile(int mode, const std::string& mask, std::string& name) {
@@ -151,8 +149,8 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
       DrawBrackets(mode, column, row, top, TextColour);
       key = GraphicsDriver.ReadKeyByte();
       DrawBrackets(mode, column, row, top, BackColour);
-      SetColour(TextColour);
-      if (key != 0) continue;
+      SetColourAndShade(TextColour);
+      if (key != KeyExtended) continue;
       const unsigned char ext = GraphicsDriver.ReadRawKeyByte();
       if (ext == ExtLeft && column > 1) {
         --column;
@@ -175,13 +173,13 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
           row = top + VisibleRows - 1;
         }
       }
-    } while (key != Esc && key != Enter && key != Tab);
+    } while (key != KeyEsc && key != KeyEnter && key != KeyTab);
     name.clear();
-    if (key == Tab) {
+    if (key == KeyTab) {
       DirMode = 1 - DirMode;
       continue;
     }
-    if (key == Enter) {
+    if (key == KeyEnter) {
       const int index = (row - 1) * columns + column;
       std::string fileName;
       if (index >= 1 && index <= FileCount) {

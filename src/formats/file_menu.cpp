@@ -2,12 +2,13 @@
 #include "formats/file_menu.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "formats/dxf.h"
 #include "formats/file_browser.h"
 #include "formats/geo_tre.h"
@@ -24,23 +25,19 @@ std::string FileComment;
 std::string NativeExtension = ".SGA";
 
 namespace {
-constexpr MenuKey CtrlP = 16;
 
 void NothingAfter(const std::string&) {}
 void NoBmpInput(MenuKey&) {}
 }  // namespace
 
-void (*NativeWriteHook)(std::FILE*, std::string&) = WriteInputData;
-bool (*NativeReadHook)(std::FILE*, std::string&, const std::string&) = ReadInputData;
-void (*AfterSaveHook)(const std::string&) = NothingAfter;
-void (*AfterLoadHook)(const std::string&) = NothingAfter;
-void (*PrintHook)(MenuKey&) = PrintDrawing;
-ExportProc ExportUgf = WriteUgf, ExportGeo = WriteGeo, ExportTre = WriteTre, ExportPlt = WritePlt,
-           ExportSga = ExportNotInThisVersion;
-ImportProc ImportSgb = ImportNotInThisVersion, ImportUgf = ImportNotInThisVersion,
-           ImportGeo = ImportNotInThisVersion, ImportDxf = ImportNotInThisVersion,
-           ImportSga = ImportNotInThisVersion;
-void (*BmpInputHook)(MenuKey&) = NoBmpInput;
+void (*NativeWriteHook)(std::FILE*, std::string&);
+bool (*NativeReadHook)(std::FILE*, std::string&, const std::string&);
+void (*AfterSaveHook)(const std::string&);
+void (*AfterLoadHook)(const std::string&);
+void (*PrintHook)(MenuKey&);
+ExportProc ExportUgf, ExportGeo, ExportTre, ExportPlt, ExportSga;
+ImportProc ImportSgb, ImportUgf, ImportGeo, ImportDxf, ImportSga;
+void (*BmpInputHook)(MenuKey&);
 
 bool ExportNotInThisVersion(OutputFile&, std::string&) {
   NotInThisVersion();
@@ -162,50 +159,77 @@ void AnotherFileItem() {
   InputItem();
 }
 
-struct ExportFormat {
-  const char* prompt;
-  const char* extension;
-  ExportProc* operation;  // nullptr: the DXF writer, which is called directly
+// One item of the output sub-menu: its menu text and what choosing it does. An export names
+// its file prompt, extension and writer (a hook of this menu, or a writer called directly).
+struct OutputMenuItem {
+  const char* text;
+  // Runs the item; true when the sub-menu is shown again afterwards.
+  bool (*choose)(const OutputMenuItem& item, MenuKey& key);
+  const char* prompt = nullptr;
+  const char* extension = nullptr;
+  ExportProc* hook = nullptr;
+  ExportProc writer = nullptr;
 };
 
-const ExportFormat ExportFormats[] = {
-    {"Вывод в файл .UGF:;Output to file .UGF", ".UGF", &ExportUgf},
-    {"Вывод координат X,Y,Z в файл (.GEO) :;Output to file .GEO", ".GEO", &ExportGeo},
-    {"Вывод в файл .DXF:;Output to file .DXF", ".DXF", nullptr},
-    {"Вывод в файл .SGA:", ".SGA", &ExportSga},
-    {"Вывод в файл .TRE:", ".TRE", &ExportTre},
-    {"Вывод в файл .PLT:", ".PLT", &ExportPlt},
+bool PrintItem(const OutputMenuItem& item, MenuKey& key);
+bool ExportItem(const OutputMenuItem& item, MenuKey& key);
+
+// The output sub-menu, items 1.. in their order; its title is OutputMenuTitle.
+const char* const OutputMenuTitle = "Графопостроитель;Printer/Export";
+const OutputMenuItem OutputMenuItems[] = {
+    {.text = "Вывод на принтер;Print", .choose = PrintItem},
+    {.text = "Вывод в файл .UGF;To file .UGF", .choose = ExportItem,
+     .prompt = "Вывод в файл .UGF:;Output to file .UGF", .extension = ".UGF", .hook = &ExportUgf},
+    {.text = "Вывод в файл .GEO;To file .GEO", .choose = ExportItem,
+     .prompt = "Вывод координат X,Y,Z в файл (.GEO) :;Output to file .GEO", .extension = ".GEO",
+     .hook = &ExportGeo},
+    {.text = "Вывод в файл .DXF;To file .DXF", .choose = ExportItem,
+     .prompt = "Вывод в файл .DXF:;Output to file .DXF", .extension = ".DXF", .writer = WriteDxf},
+    {.text = "Вывод в файл .SGA;To file .SGA", .choose = ExportItem,
+     .prompt = "Вывод в файл .SGA:", .extension = ".SGA", .hook = &ExportSga},
+    {.text = "Вывод в файл .TRE;To file .TRE", .choose = ExportItem,
+     .prompt = "Вывод в файл .TRE:", .extension = ".TRE", .hook = &ExportTre},
+    {.text = "Вывод в файл .PLT;To file .PLT", .choose = ExportItem,
+     .prompt = "Вывод в файл .PLT:", .extension = ".PLT", .hook = &ExportPlt},
 };
+constexpr int OutputMenuCount = int(std::size(OutputMenuItems));
+static_assert(OutputMenuCount <= 9, "the output sub-menu's items are chosen by one digit");
+
+// The printer dialog; the sub-menu again only when it was refused or completed.
+bool PrintItem(const OutputMenuItem&, MenuKey& key) {
+  PrintHook(key);
+  return IsCompleteOrRefuse(key);
+}
 
 // One export: name, overwrite question, the file written beside its name and renamed over it
 // only when complete, the end message and a full redraw. Esc or the window's close while it
 // writes stops it: nothing of the file is left and the message line says so.
-void Export(const ExportFormat& format) {
+bool ExportItem(const OutputMenuItem& format, MenuKey&) {
   std::string name;
   KeyboardLayout = 0;
   EditText(Cp866(format.prompt), name);
-  if (name.empty()) return;
+  if (name.empty()) return true;
   const std::string path = name + format.extension;
   const std::string systemPath = SystemFileName(path);
   OutputFile f;
   if (!PrepareOutputFile(systemPath, f)) {
     ReportCreateError(path, f.Error);
-    return;
+    return true;
   }
   if (FileExists(systemPath)) {
     MenuKey answer = 0;
     AskOverwrite(path, answer);
-    if (!AnsweredYes(answer)) return;
+    if (!AnsweredYes(answer)) return true;
   }
   StartOutput();
   std::string extra;
-  const bool written = format.operation ? (*format.operation)(f, extra) : WriteDxf(f, extra);
+  const bool written = format.hook ? (*format.hook)(f, extra) : format.writer(f, extra);
   if (OutputStopped) {
     AbandonOutputFile(f);
     OutputStoppedMessage();
   } else if (!written) {
     AbandonOutputFile(f);
-    return;
+    return true;
   } else if (FinishOutputFile(f)) {
     OutputDone();
   } else {
@@ -213,17 +237,12 @@ void Export(const ExportFormat& format) {
   }
   StartOutput();
   Redraw();
+  return true;
 }
 
 void ShowOutputMenu() {
-  SetMenuItem(0, Cp866("Графопостроитель;Printer/Export"));
-  SetMenuItem(1, Cp866("Вывод на принтер;Print"));
-  SetMenuItem(2, Cp866("Вывод в файл .UGF;To file .UGF"));
-  SetMenuItem(3, Cp866("Вывод в файл .GEO;To file .GEO"));
-  SetMenuItem(4, Cp866("Вывод в файл .DXF;To file .DXF"));
-  SetMenuItem(5, Cp866("Вывод в файл .SGA;To file .SGA"));
-  SetMenuItem(6, Cp866("Вывод в файл .TRE;To file .TRE"));
-  SetMenuItem(7, Cp866("Вывод в файл .PLT;To file .PLT"));
+  SetMenuItem(0, Cp866(OutputMenuTitle));
+  for (int n = 1; n <= OutputMenuCount; ++n) SetMenuItem(n, Cp866(OutputMenuItems[n - 1].text));
 }
 
 void ShowImportMenu() {
@@ -257,21 +276,18 @@ void OpenDrawingFromWindow(const std::string& path) {
 }
 
 void OutputMenu(MenuKey& key) {
-  bool printAtOnce = key == CtrlP;
+  bool printAtOnce = key == KeyCtrlP;
   for (;;) {
     if (!printAtOnce) {
       ShowOutputMenu();
-      RunMenu(7, key);
+      RunMenu(OutputMenuCount, key);
     }
     printAtOnce = false;
     if (key < 16) return;
-    if (key == CtrlP || key == '1') {
-      PrintHook(key);
-      if (IsCompleteOrRefuse(key)) continue;
-      return;
-    }
-    if (key < '2' || key > '7') return;
-    Export(ExportFormats[key - '2']);
+    const int n = key == KeyCtrlP ? 1 : key - '0';  // Ctrl-P: the print item at once
+    if (n < 1 || n > OutputMenuCount) return;
+    const OutputMenuItem& item = OutputMenuItems[n - 1];
+    if (!item.choose(item, key)) return;
   }
 }
 
@@ -298,12 +314,12 @@ void ImportMenu(MenuKey& key) {
 void FileMenu(MenuKey& key) {
   int item = 0;
   if (key == KeyCtrlZ || key == KeyLeave) item = 3;
-  else if (key == CtrlP) item = 5;
+  else if (key == KeyCtrlP) item = 5;
   for (;;) {
     if (item == 0) {
       ShowFileMenu();
       RunMenu(7, key);
-      if (key == CtrlP || key == '5') item = 5;
+      if (key == KeyCtrlP || key == '5') item = 5;
       else if (key == KeyCtrlZ || key == '3') item = 3;
       else if (key == '1' || key == '2' || key == '4' || key == '6' || key == '7') item = key - '0';
       else if (key == '9') continue;
@@ -360,11 +376,4 @@ void InitFileMenu() {
   ExportSga = ExportNotInThisVersion;
   ImportSgb = ImportUgf = ImportGeo = ImportDxf = ImportSga = ImportNotInThisVersion;
   BmpInputHook = NoBmpInput;
-  GeoOutput = GeoObject;
-  DxfOutput = WriteDxfObject;
-  TreOutput = TreObject;
-  HpglOutput = HpglObject;
-  // No file is being written; a run that ended inside an export leaves none behind.
-  UgfFile = HpglFile = DxfFile = GeoTreFile = nullptr;
-  PlotScale = 1.0f;
 }

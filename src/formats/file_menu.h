@@ -51,7 +51,6 @@ void OpenDrawingFromWindow(const std::string& path);
 bool ExportNotInThisVersion(OutputFile& file, std::string& extra);
 void ImportNotInThisVersion(std::FILE* file, std::string& comment);
 
-// Names, comment and hooks to their start values and the browser's list; installs the export
-// writers in the drawing model's output modes (run after the drawing model's own start-up)
-// with no file of theirs open. Can run again.
+// Names, comment and hooks to their start values and the browser's list; the export writers
+// install their own outputs in the drawing model in their inits. Can run again.
 void InitFileMenu();

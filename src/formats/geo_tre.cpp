@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "formats/file_browser.h"
 #include "base/number_text.h"
 #include "model/store.h"
@@ -58,7 +58,7 @@ std::string TreLine(const Vec3& a, const Vec3& b, const Vec3& c) {
 void GeoObject() {
   const int count = StoredElementCount();
   for (int i = 1; i <= count; ++i) {
-    SetColour(ExportColour);
+    SetColourAndShade(ExportColour);
     int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);
     const int a = std::abs(s);
@@ -73,7 +73,7 @@ void GeoObject() {
     }
   }
   // The next object of the picture keeps the colour the picture set (the file's end sets 15).
-  SetColour(ExportColour);
+  SetColourAndShade(ExportColour);
 }
 
 void TreQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
@@ -107,12 +107,12 @@ bool WriteGeo(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y    Z  PenNo");
   GeoTreFile = &f;
   Put(title);
-  if (!ConfirmOutputSize(f, 3)) {
+  if (!ConfirmOutputSize(f, OutputToGeo)) {
     GeoTreFile = nullptr;
     return false;
   }
-  ReplayPicture(3);
-  SetColour(15);
+  ReplayPicture(OutputToGeo);
+  SetColourAndShade(15);
   ExportColour = 15;
   Put(" 0 0 0 -1");
   GeoTreFile = nullptr;
@@ -124,13 +124,19 @@ bool WriteTre(OutputFile& f, std::string&) {
   GeoTreFile = &f;
   Put(title);
   Put(" 0");
-  if (!ConfirmOutputSize(f, 5)) {
+  if (!ConfirmOutputSize(f, OutputToTre)) {
     GeoTreFile = nullptr;
     return false;
   }
-  ReplayPicture(5);
-  SetColour(15);
+  ReplayPicture(OutputToTre);
+  SetColourAndShade(15);
   ExportColour = 15;
   GeoTreFile = nullptr;
   return true;
+}
+
+void InitGeoTre() {
+  GeoOutput = GeoObject;
+  TreOutput = TreObject;
+  GeoTreFile = nullptr;
 }

@@ -23,3 +23,7 @@ std::string GeoLine(float x, float y, float z, int pen);
 std::string TreLine(const Vec3& a, const Vec3& b, const Vec3& c);
 
 extern OutputFile* GeoTreFile;  // while WriteGeo or WriteTre runs
+
+// GeoObject and TreObject as the drawing model's GEO and TRE outputs, no file open; can run
+// again.
+void InitGeoTre();

@@ -3,11 +3,13 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "base/scoped_swap.h"
+#include "draw/console_text.h"
 #include "formats/file_browser.h"
 #include "base/number_text.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 
 float PlotScale = 1.0f;
@@ -51,15 +53,16 @@ void HpglPenPoint(float x, float y, int pen) {
 }
 
 void HpglObject() {
-  PenPoint = HpglPenPoint;
-  PenPath();
-  PenPoint = UgfPenPoint;
+  {
+    ScopedSwap device(PenPoint, HpglPenPoint);
+    PenPath();
+  }
   // The pen path drew in pen 15; the next object of the picture keeps the picture's colour.
-  SetColour(ExportColour);
+  SetColourAndShade(ExportColour);
 }
 
 bool WritePlt(OutputFile& f, std::string&) {
-  PenPoint = HpglPenPoint;
+  ScopedSwap device(PenPoint, HpglPenPoint);
   int result = 0;
   PenSettings(result);  // a refused offset does not stop the file
   PlotScale = 1.0f;
@@ -67,17 +70,21 @@ bool WritePlt(OutputFile& f, std::string&) {
   ObjectExtents(x1, y1, x2, y2);
   HpglFile = &f;
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
-  if (!ConfirmOutputSize(f, 7)) {
+  if (!ConfirmOutputSize(f, OutputToHpgl)) {
     HpglFile = nullptr;
-    PenPoint = UgfPenPoint;
     return false;
   }
-  ReplayPicture(7);
-  SetColour(15);
+  ReplayPicture(OutputToHpgl);
+  SetColourAndShade(15);
   ExportColour = 15;
   HpglLine("PU0,0;SP0;");
-  SetColour(15);
+  SetColourAndShade(15);
   HpglFile = nullptr;
-  PenPoint = UgfPenPoint;
   return true;
+}
+
+void InitHpgl() {
+  HpglOutput = HpglObject;
+  HpglFile = nullptr;
+  PlotScale = 1.0f;
 }

@@ -24,3 +24,6 @@ long long PlotterY(float y);
 std::string HpglFirstLine(float x1, float y1, float x2, float y2);
 
 extern OutputFile* HpglFile;  // while WritePlt runs
+
+// HpglObject as the drawing model's HPGL output, no file open, PlotScale 1; can run again.
+void InitHpgl();

@@ -4,6 +4,7 @@
 #include "formats/file_browser.h"
 #include "base/number_text.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "draw/projection.h"
@@ -37,12 +38,17 @@ bool WriteUgf(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y  PenNo");
   UgfFile = &f;
   WriteLine(f, title);
-  if (!ConfirmOutputSize(f, 2)) {
+  if (!ConfirmOutputSize(f, OutputToPenPath)) {
     UgfFile = nullptr;
     return false;
   }
-  ReplayPicture(2);
+  ReplayPicture(OutputToPenPath);
   WriteUgfPoint(0, 0, -1);
   UgfFile = nullptr;
   return true;
+}
+
+void InitUgf() {
+  PenPoint = UgfPenPoint;
+  UgfFile = nullptr;
 }

@@ -19,3 +19,6 @@ std::string UgfLine(float x, float y, int pen);
 
 // The file the UGF lines go to while WriteUgf runs (nullptr otherwise: nothing is written).
 extern OutputFile* UgfFile;
+
+// UgfPenPoint as the pen path's PenPoint, no file open; can run again.
+void InitUgf();

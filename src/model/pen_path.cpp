@@ -3,18 +3,16 @@
 
 #include <cmath>
 
-#include "ui/colour_chooser.h"
-#include "ui/console_text.h"
-#include "ui/edit.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "base/plane_geometry.h"
-#include "formats/ugf.h"
+#include "base/scoped_swap.h"
 #include "model/store.h"
 #include "model/traversal.h"
 #include "draw/projection.h"
 #include "draw/stroke_font.h"
 
-void (*PenPoint)(float x, float y, int pen) = UgfPenPoint;
+void (*PenPoint)(float x, float y, int pen);
 int PenThickness[16];
 float PassOffset = 0.25f;
 float PassScale = 1.0f;
@@ -148,7 +146,7 @@ void OffsetPolyline(int n, const float* px, const float* py, float d, int& m,
 }
 
 void DashedPolyline(int pen, int n, const float* wx, const float* wy) {
-  SetColour(pen);
+  SetColourAndShade(pen);
   if (n < 1) return;
   StartPiece(wx[1], wy[1]);
   if (pen > 7) {
@@ -205,10 +203,8 @@ void PenText(int j, int pen) {
   WorldToView(x2, y2, z2, p2.x, p2.y);
   WorldToView(x3, y3, z3, p3.x, p3.y);
   // The screen's text output uses the pixel form of StrokeTo again afterwards.
-  auto previous = StrokeTo;
-  StrokeTo = PenStroke;
+  ScopedSwap stroke(StrokeTo, PenStroke);
   StrokeText(s, p1, p2, p3, style);
-  StrokeTo = previous;
 }
 
 void PenStroke(float x, float y, float z, int move) {
@@ -278,16 +274,10 @@ void PenPath() {
   for (int j = 1; j <= TextCount; ++j) PenText(j, PathPenColour);
 }
 
-void PenSettings(int& result) {
-  int colour = 15;
-  ChooseColour(Cp866("Толщина"), 1, colour, PenThickness);
-  EditNumber(Cp866("Смещение на один проход для толстых линий"), PassOffset, result);
-  MarkerSize = 1.0f;
-  PathPenColour = 15;
-}
+void NoPenPoint(float, float, int) {}
 
 void InitPenPath() {
-  PenPoint = UgfPenPoint;
+  PenPoint = NoPenPoint;
   for (int& t : PenThickness) t = 0;
   PassOffset = 0.25f;
   PassScale = 1.0f;

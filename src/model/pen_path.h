@@ -5,12 +5,16 @@
 #include <vector>
 
 // Receives every pen move: pen > 0 lifts the pen, moves to (x, y) and takes pen number pen;
-// pen <= 0 draws a line to (x, y). UgfPenPoint except while the HPGL writer or the printer runs.
+// pen <= 0 draws a line to (x, y). The UGF writer installs its own in its init; the HPGL writer
+// and the printer put theirs in while they run. NoPenPoint drops the moves.
 extern void (*PenPoint)(float x, float y, int pen);
+void NoPenPoint(float x, float y, int pen);
 
 extern int PenThickness[16];  // extra pass pairs for the lines of each pen (colour)
 extern float PassOffset;      // distance between neighbouring passes, drawing units
-extern float PassScale;       // divisor of PassOffset: the print scale while printing
+// The print scale, paper mm per drawing unit, set by the print dialog and kept after printing;
+// PassOffset is divided by it, so that thick passes stay one pass offset apart on paper.
+extern float PassScale;
 extern float MarkerSize;      // half-diagonal of the diamond drawn for a single point
 extern int TextPen;           // pen of the text being stroked
 
@@ -20,9 +24,6 @@ extern const float DashPattern[DashCount + 1];  // [1], [2]; slot 0 unused
 
 // All elements, then all texts of the current object, as pen moves with pen PenColour.
 void PenPath();
-// Asks the thickness of each colour and the pass offset; result -1 when the offset entry was
-// refused. Leaves MarkerSize 1 and PenColour 15.
-void PenSettings(int& result);
 
 // One projected polyline W[1..n] (slot 0 unused), dashed for pens 0..7, with thick passes.
 void DashedPolyline(int pen, int n, const float* wx, const float* wy);
@@ -36,6 +37,6 @@ void PenText(int j, int pen);
 // The stroke font's StrokeTo while PenText runs.
 void PenStroke(float x, float y, float z, int move);
 
-// Start values of the pen settings, PenPoint := UgfPenPoint, and PenPath as the writer of
+// Start values of the pen settings, PenPoint := NoPenPoint, and PenPath as the writer of
 // output mode 2 (run after InitTraversal). Can run again.
 void InitPenPath();

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/cleanup.h"
 #include "platform/driver.h"
@@ -333,7 +333,7 @@ void AddText(const std::string& s, float x1, float y1, float z1, float x2, float
              float x3, float y3, float z3, int style) {
   if (TextCount < MaxTexts) ++TextCount;
   TextRecord& t = TextTable[TextCount];
-  t.String = s.substr(0, MaxTextLength);
+  t.String = s.substr(0, MaxObjectTextLength);
   t.X1 = x1, t.Y1 = y1, t.Z1 = z1;
   t.X2 = x2, t.Y2 = y2, t.Z2 = z2;
   t.X3 = x3, t.Y3 = y3, t.Z3 = z3;

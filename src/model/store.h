@@ -9,7 +9,7 @@
 constexpr int MemoryPoints = 2000;   // points 1..2000 in memory, the rest in BUF.TMP
 constexpr int MemoryElements = 500;  // entries 0..500 in memory, the rest in BUFN.TMP
 constexpr int MaxTexts = 124;        // texts of one object
-constexpr int MaxTextLength = 120;   // characters kept of a text
+constexpr int MaxObjectTextLength = 120;   // characters kept of a text
 
 // Element types.
 enum ElementType : int {
@@ -22,7 +22,7 @@ enum ElementType : int {
 
 // One text of the object: the string and three corners of its box.
 struct TextRecord {
-  std::string String;  // at most MaxTextLength characters, code page 866
+  std::string String;  // at most MaxObjectTextLength characters, code page 866
   float X1, Y1, Z1;    // start of the baseline (lower-left corner)
   float X2, Y2, Z2;    // end of the baseline (lower-right corner)
   float X3, Y3, Z3;    // upper-left corner

@@ -1,7 +1,7 @@
 // Table text lines built with PlaceText; the caller positions the block through the cursor.
 #include "model/table_lines.h"
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "model/construction.h"
 
 float TextLineX = 0;

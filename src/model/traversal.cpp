@@ -3,19 +3,20 @@
 
 #include <cstdlib>
 
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
+#include "base/scoped_swap.h"
+#include "draw/console_text.h"
+#include "model/named_hooks.h"
 #include "model/dimensions.h"
-#include "model/pen_path.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
 #include "draw/stroke_font.h"
 
-int OutputMode = 0;
+int OutputMode;
 int PathPenColour = 15;
 int ExportColour = 15;
 int FirstExtent = 0;
@@ -28,12 +29,12 @@ double (*PictureObjectCount)() = UnknownObjectCount;
 
 void NoObjectWriter() {}
 
-void (*OutputObject)() = DispatchObject;
-void (*PenPathOutput)() = NoObjectWriter;
-void (*GeoOutput)() = NoObjectWriter;
-void (*DxfOutput)() = NoObjectWriter;
-void (*TreOutput)() = NoObjectWriter;
-void (*HpglOutput)() = NoObjectWriter;
+void (*OutputObject)();
+void (*PenPathOutput)();
+void (*GeoOutput)();
+void (*DxfOutput)();
+void (*TreOutput)();
+void (*HpglOutput)();
 
 namespace {
 Vec3 PointAt(int i) {
@@ -148,15 +149,13 @@ void AddObjectExtents(float& x1, float& y1, float& x2, float& y2) {
 }
 
 void ReplayPicture(int mode) {
-  OutputMode = mode;
+  ScopedSwap outputMode(OutputMode, mode);
   WID_RIS();
-  OutputMode = 0;
 }
 
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2) {
-  x1 = 0, y1 = 0, x2 = 420, y2 = 300;
   FirstExtent = 1;
-  ReplayPicture(1);
+  ReplayPicture(OutputToExtents);
   x1 = ExtMinX, y1 = ExtMinY, x2 = ExtMaxX, y2 = ExtMaxY;
 }
 
@@ -168,12 +167,13 @@ void StartOutput() {
 bool OutputStopRequested() {
   if (OutputStopped) return true;
   if (OutputObjectLimit > 0 && ObjectsOutput >= OutputObjectLimit) return true;
-  if (OutputMode <= 1) return GraphicsDriver.KeyPressed();
+  if (OutputMode == OutputToScreen || OutputMode == OutputToExtents)
+    return GraphicsDriver.KeyPressed();
   if (CloseRequestPosted()) return OutputStopped = true;
   while (GraphicsDriver.KeyPressed()) {
     const uint8_t key = GraphicsDriver.ReadKeyByte();
     if (key == 0) GraphicsDriver.ReadRawKeyByte();  // the second byte of an extended key
-    if (key == 27) return OutputStopped = true;
+    if (key == KeyEsc) return OutputStopped = true;
   }
   return false;
 }
@@ -181,27 +181,27 @@ bool OutputStopRequested() {
 void DispatchObject() {
   ++ObjectsOutput;
   switch (OutputMode) {
-    case 0:
+    case OutputToScreen:
       DrawObject();
       break;
-    case 1:
+    case OutputToExtents:
       AddObjectExtents(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY);
       break;
-    case 2:
+    case OutputToPenPath:
       DrawObject();
       PathPenColour = DrawingColour();
       PenPathOutput();
       break;
-    case 3:
-    case 4:
-    case 5:
-    case 7:
+    case OutputToGeo:
+    case OutputToDxf:
+    case OutputToTre:
+    case OutputToHpgl:
       DrawObject();
       ExportColour = DrawingColour();
-      if (OutputMode == 3) GeoOutput();
-      if (OutputMode == 4) DxfOutput();
-      if (OutputMode == 5) TreOutput();
-      if (OutputMode == 7) HpglOutput();
+      if (OutputMode == OutputToGeo) GeoOutput();
+      if (OutputMode == OutputToDxf) DxfOutput();
+      if (OutputMode == OutputToTre) TreOutput();
+      if (OutputMode == OutputToHpgl) HpglOutput();
       break;
     default:
       break;
@@ -209,7 +209,7 @@ void DispatchObject() {
 }
 
 void InitTraversal() {
-  OutputMode = 0;
+  OutputMode = OutputToScreen;
   PathPenColour = 15;
   ExportColour = 15;
   FirstExtent = 0;
@@ -230,5 +230,4 @@ void InitDrawingModel() {
   InitDimensions();
   InitTableLines();
   InitTraversal();
-  InitPenPath();
 }

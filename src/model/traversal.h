@@ -4,8 +4,17 @@
 
 #include <string>
 
-// Destination of OutputObject: 0 screen, 1 extents, 2 pen path (UGF file and printer), 3 GEO,
-// 4 DXF, 5 TRE, 7 HPGL; any other value outputs nothing. 0 except while a replay runs.
+// Destinations of OutputObject, by their numbers; OutputMode holds one of them, and any other
+// value outputs nothing. OutputToScreen except while a replay runs.
+enum OutputDestination : int {
+  OutputToScreen = 0,
+  OutputToExtents = 1,
+  OutputToPenPath = 2,  // the UGF file and the printer
+  OutputToGeo = 3,
+  OutputToDxf = 4,
+  OutputToTre = 5,
+  OutputToHpgl = 7,
+};
 extern int OutputMode;
 
 // Pen number of the pen path, captured from the drawing colour when an object is output in
@@ -41,7 +50,8 @@ void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, i
 // Widens the rectangle (x1, y1) lower-left, (x2, y2) upper-right by the current object.
 void AddObjectExtents(float& x1, float& y1, float& x2, float& y2);
 // Runs the picture procedure once with every object going to the destination of `mode`, then
-// sets the screen (mode 0) again: how every export and the extents replay the picture.
+// puts back the destination it found (the screen outside a replay): how every export and the
+// extents replay the picture.
 void ReplayPicture(int mode);
 // Replays the whole picture in mode 1 and returns its view-space rectangle; WID_GRAN.
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2);
@@ -66,7 +76,8 @@ double UnknownObjectCount();
 // dispatcher and WID_GRAN to ObjectExtents. Can run again.
 void InitTraversal();
 
-// Start-up of the whole drawing model (store, dimensions, table lines, traversal, pen path).
+// Start-up of the drawing model (store, dimensions, table lines, traversal; the pen path,
+// which sits on the traversal, starts after it with InitPenPath).
 // Runs after the named hooks are set to their defaults and before the writers install
 // themselves.
 void InitDrawingModel();

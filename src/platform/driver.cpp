@@ -4,9 +4,11 @@
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
-#include "draw/raster.h"
 
 GraphicsDriverTable GraphicsDriver;
+void (*FillDrawingEntries)(GraphicsDriverTable& table);
+
+void NoDrawingEntries(GraphicsDriverTable&) {}
 
 namespace {
 int PointerCount = 0;  // shows minus hides; visible while not negative
@@ -69,16 +71,55 @@ void HidePointerImpl() { WindowBackend.PointerVisible(--PointerCount >= 0); }
 
 void InitGraphicsDriver() {
   PointerCount = 0;
+  FillDrawingEntries = NoDrawingEntries;
   GraphicsDriver = GraphicsDriverTable{
-      NoOp,    NoOp,     NoOp,    One,       One,                                  // lifecycle
-      NoRect,  NoRect,   NoOp,    NoInt,     NoInt,  Zero, NoInt, Zero, NoRect, NoRect,  // bars
-      NoPixel, NoPixel,  NoLine,                                                   // device
-      NoInt,   NoStyle,  NoRect,  NoSetMouse, NoSetMouse, NoPixel, NoOp, NoDepth6, NoDepth3,
-      NoDepth3,                                                                    // drawing
-      False,   Esc,      Esc,                                                      // keys
-      True,    NoMouse,  NoMouse, NoSetMouse, NoConfine, NoOp, NoOp, NoOp,         // mouse
-      NoInt,   NoFindFirst, NoFindNext,                                            // misc
-      NoLine,  NoDepth6, NoPolygon, NoRGB};
+      .OpenGraphics = NoOp,
+      .CloseGraphics = NoOp,
+      .PrepareScreen = NoOp,
+      .ClientWidth = One,
+      .ClientHeight = One,
+      .ClipDevice = NoRect,
+      .SetViewport = NoRect,
+      .ClearViewport = NoOp,
+      .SelectPen = NoInt,
+      .SetColor = NoInt,
+      .GetColor = Zero,
+      .SetScheme = NoInt,
+      .GetScheme = Zero,
+      .FillBar = NoRect,
+      .ClearBar = NoRect,
+      .DevicePixel = NoPixel,
+      .DeviceXorPixel = NoPixel,
+      .DeviceLine = NoLine,
+      .SetXorMode = NoInt,
+      .SetLineStyle = NoStyle,
+      .Line = NoRect,
+      .MoveTo = NoSetMouse,
+      .LineTo = NoSetMouse,
+      .PutPixel = NoPixel,
+      .ClearDepth = NoOp,
+      .DepthSpan = NoDepth6,
+      .DepthMoveTo = NoDepth3,
+      .DepthLineTo = NoDepth3,
+      .KeyPressed = False,
+      .ReadKeyByte = Esc,
+      .ReadRawKeyByte = Esc,
+      .MousePresent = True,
+      .GetMouse = NoMouse,
+      .GetClientMouse = NoMouse,
+      .SetMouse = NoSetMouse,
+      .ConfineMouse = NoConfine,
+      .ReleaseMouse = NoOp,
+      .ShowPointer = NoOp,
+      .HidePointer = NoOp,
+      .Delay = NoInt,
+      .FindFirstEntry = NoFindFirst,
+      .FindNextEntry = NoFindNext,
+      .DeviceDotLine = NoLine,
+      .DepthLine = NoDepth6,
+      .FillPolygon = NoPolygon,
+      .PutPixelRGB = NoRGB,
+  };
 }
 
 void FillGraphicsDriver() {
@@ -112,8 +153,7 @@ void FillGraphicsDriver() {
   g.FindFirstEntry = FindFirstEntry;
   g.FindNextEntry = FindNextEntry;
   g.DeviceDotLine = FbDeviceDotLine;
-  g.FillPolygon = FbFillPolygon;
   g.PutPixelRGB = FbPutPixelRGB;
   // SetViewport, ClearViewport, SetColor, GetColor, the line and depth operations.
-  FillRasterEntries(g);
+  FillDrawingEntries(g);
 }

@@ -80,6 +80,10 @@ extern GraphicsDriverTable GraphicsDriver;
 // Puts harmless do-nothing operations into every entry (drawing before start-up does nothing).
 void InitGraphicsDriver();
 
-// Fills the whole table: the framebuffer device operations, the primitive drawing layer and
-// the entries of the chosen backend (window or headless). Called once at start-up.
+// Fills the whole table: the framebuffer device operations, the entries over the window layer
+// and, through FillDrawingEntries, the primitive drawing layer's. Called once at start-up.
 void FillGraphicsDriver();
+// Puts the drawing layer's operations (viewport, colour, lines, depth) into the table; the
+// drawing layer installs its own in its init. NoDrawingEntries leaves those entries as they are.
+extern void (*FillDrawingEntries)(GraphicsDriverTable& table);
+void NoDrawingEntries(GraphicsDriverTable& table);

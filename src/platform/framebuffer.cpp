@@ -11,7 +11,6 @@
 #include <sys/mman.h>
 #endif
 
-#include "platform/driver.h"
 
 uint32_t Palette[PaletteSize];
 std::vector<uint32_t> ShadowMap;
@@ -250,30 +249,6 @@ void FbDeviceLine(int x1, int y1, int x2, int y2, int c) {
 }
 
 void FbDeviceDotLine(int x1, int y1, int x2, int y2, int c) { FbDeviceLine(x1, y1, x2, y2, c); }
-
-void FbFillPolygon(int n, int c, int dx, int dy, int xmax, int ymax, const DriverPoint* pts) {
-  if (n < 3 || pts == nullptr) return;
-  uint32_t colour = PaletteColour(c);
-  int ylo = pts[0].y, yhi = pts[0].y;
-  for (int i = 1; i < n; ++i) ylo = std::min(ylo, pts[i].y), yhi = std::max(yhi, pts[i].y);
-  ylo = std::max(ylo, 0);
-  yhi = std::min(yhi, ymax);
-  std::vector<int> xs;
-  for (int y = ylo; y <= yhi; ++y) {
-    xs.clear();
-    for (int i = 0; i < n; ++i) {
-      const DriverPoint& a = pts[i];
-      const DriverPoint& b = pts[(i + 1) % n];
-      if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y))
-        xs.push_back(a.x + int(double(y - a.y) * (b.x - a.x) / (b.y - a.y)));
-    }
-    std::sort(xs.begin(), xs.end());
-    for (size_t i = 0; i + 1 < xs.size(); i += 2)
-      for (int x = std::max(xs[i], 0); x <= std::min(xs[i + 1], xmax); ++x)
-        Paint(x + dx, y + dy, colour);
-  }
-  ++FramebufferVersion;
-}
 
 void FbPutPixelRGB(int x, int y, int r, int g, int b) {
   Paint(x, y, PackRGB(r & 0xFF, g & 0xFF, b & 0xFF));

@@ -49,7 +49,6 @@ void FbDevicePixel(int x, int y, int c);
 void FbDeviceXorPixel(int x, int y, int c);
 void FbDeviceLine(int x1, int y1, int x2, int y2, int c);
 void FbDeviceDotLine(int x1, int y1, int x2, int y2, int c);
-void FbFillPolygon(int n, int c, int dx, int dy, int xmax, int ymax, const struct DriverPoint* pts);
 void FbPutPixelRGB(int x, int y, int r, int g, int b);
 
 // The pixels DeviceLine records for a line, end points included (empty for a single point).

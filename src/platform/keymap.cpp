@@ -2,6 +2,7 @@
 #include "platform/keymap.h"
 
 #include "base/encoding.h"
+#include "platform/keys.h"
 
 namespace {
 struct ExtendedRow {
@@ -13,16 +14,16 @@ struct ExtendedRow {
 // The PC keyboard's extended codes; Shift with an arrow gives the codes of Alt with it.
 // Delete is here so that the text editor's Delete key can be reached.
 constexpr ExtendedRow ExtendedKeys[] = {
-    {Keysym::Left, false, false, 75},   {Keysym::Right, false, false, 77},
-    {Keysym::Up, false, false, 72},     {Keysym::Down, false, false, 80},
-    {Keysym::Left, true, false, 115},   {Keysym::Right, true, false, 116},
-    {Keysym::Up, true, false, 141},     {Keysym::Down, true, false, 145},
-    {Keysym::Left, false, true, 155},   {Keysym::Right, false, true, 157},
-    {Keysym::Up, false, true, 152},     {Keysym::Down, false, true, 160},
-    {Keysym::PageUp, false, false, 73}, {Keysym::PageDown, false, false, 81},
-    {Keysym::Home, false, false, 71},   {Keysym::End, false, false, 79},
-    {Keysym::Home, true, false, 119},   {Keysym::End, true, false, 117},
-    {Keysym::Delete, false, false, 83},
+    {Keysym::Left, false, false, ExtLeft}, {Keysym::Right, false, false, ExtRight},
+    {Keysym::Up, false, false, ExtUp}, {Keysym::Down, false, false, ExtDown},
+    {Keysym::Left, true, false, ExtCtrlLeft}, {Keysym::Right, true, false, ExtCtrlRight},
+    {Keysym::Up, true, false, ExtCtrlUp}, {Keysym::Down, true, false, ExtCtrlDown},
+    {Keysym::Left, false, true, ExtShiftLeft}, {Keysym::Right, false, true, ExtShiftRight},
+    {Keysym::Up, false, true, ExtShiftUp}, {Keysym::Down, false, true, ExtShiftDown},
+    {Keysym::PageUp, false, false, ExtPgUp}, {Keysym::PageDown, false, false, ExtPgDn},
+    {Keysym::Home, false, false, ExtHome}, {Keysym::End, false, false, ExtEnd},
+    {Keysym::Home, true, false, ExtCtrlHome}, {Keysym::End, true, false, ExtCtrlEnd},
+    {Keysym::Delete, false, false, ExtDelete},
 };
 
 // The keypad's navigation keys (Num Lock off) are the same keys as the grey ones.

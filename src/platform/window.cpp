@@ -6,6 +6,8 @@
 #include <deque>
 #include <thread>
 
+#include "platform/keys.h"
+
 namespace {
 void NoOp() {}
 void NoPath(const std::string&) {}
@@ -41,28 +43,42 @@ KeyQueueState KeyQueue;
 MouseStateRec MouseState;
 
 void RepaintNothing() {}
-void (*RepaintHook)() = RepaintNothing;
-void (*NewDrawingHook)() = NoOp;
-void (*OpenDrawingHook)(const std::string&) = NoPath;
-void (*SaveDrawingHook)(const std::string&) = NoPath;
+void (*RepaintHook)();
+void (*NewDrawingHook)();
+void (*OpenDrawingHook)(const std::string&);
+void (*SaveDrawingHook)(const std::string&);
 
 // Until the application registers its help screens, each help command only asks the
 // window's question and ignores the answer.
 static void HelpHookDefault() { WindowBackend.AskYesNo("Exit", "Закончить работу?"); }
-void (*AboutProgramHook)() = HelpHookDefault;
-void (*AboutSystemHook)() = HelpHookDefault;
-void (*WorkingWithProgramHook)() = HelpHookDefault;
-void (*QuickGuideHook)() = HelpHookDefault;
-void (*UserManualHook)() = HelpHookDefault;
+void (*AboutProgramHook)();
+void (*AboutSystemHook)();
+void (*WorkingWithProgramHook)();
+void (*QuickGuideHook)();
+void (*UserManualHook)();
 
 std::string DialogExtension;
 std::string ManualFileName;
 std::string WindowTitle;
 
 void InitWindowLayer() {
-  WindowBackend = {"none", NoOp,     NoOp,     SleepOneMs, One,      One,
-                   ExitZero, NoMouse, NoSetMouse, NoMouse, NoVisible, AnswerNo,
-                   NoFile,   NoUri,   PostCloseDefault};
+  WindowBackend = {
+      .Name = "none",
+      .CreateWindow = NoOp,
+      .Pump = NoOp,
+      .Idle = SleepOneMs,
+      .Width = One,
+      .Height = One,
+      .Destroy = ExitZero,
+      .GetScreenMouse = NoMouse,
+      .SetScreenMouse = NoSetMouse,
+      .ClientOrigin = NoMouse,
+      .PointerVisible = NoVisible,
+      .AskYesNo = AnswerNo,
+      .FileDialog = NoFile,
+      .OpenUri = NoUri,
+      .PostClose = PostCloseDefault,
+  };
   KeyQueue.count = 0;
   MouseState = {0, 0, 0};
   RepaintHook = RepaintNothing;
@@ -88,18 +104,18 @@ bool KeyQueueHasRoom(int n) { return KeyQueue.count + n <= KeyQueueSize; }
 void MouseMoved(int x, int y) { MouseState = {x, y, 0}; }
 void MouseLeftDown(int x, int y) {
   MouseState = {x, y, 1};
-  PushKeyByte(32);
+  PushKeyByte(MouseLeftKey);
 }
 void MouseRightDown(int x, int y) {
   MouseState = {x, y, 2};
-  PushKeyByte(13);
+  PushKeyByte(MouseRightKey);
 }
 void MouseMiddleDown(bool onlyButtonDown) {
-  if (onlyButtonDown) PushKeyByte('B');
+  if (onlyButtonDown) PushKeyByte(MouseMiddleKey);
 }
 void MouseWheel(bool forward) {
-  PushKeyByte(0);
-  PushKeyByte(forward ? 73 : 81);
+  PushKeyByte(KeyExtended);
+  PushKeyByte(forward ? MouseWheelForward : MouseWheelBack);
 }
 
 void RequestRepaint() { RepaintPending = true; }

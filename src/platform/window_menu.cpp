@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ui/console_text.h"
 #include "base/encoding.h"
-#include "ui/help.h"
-#include "ui/help_texts.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "draw/stroke_font.h"
+
+void (*ManualMissingHook)(const std::string& path);
+
+void NoManualPage(const std::string&) {}
+
+void InitWindowMenu() { ManualMissingHook = NoManualPage; }
 
 const std::vector<WindowMenuPopup>& WindowMenuBar() {
   static const std::vector<WindowMenuPopup> bar = {
@@ -53,17 +55,6 @@ bool Readable(const std::string& path) {
   if (f == nullptr) return false;
   std::fclose(f);
   return true;
-}
-
-// The help page shown instead of the manual when its file is missing.
-void ShowManualMissing(const std::string& path) {
-  BeginHelpPage();
-  const int oldMode = TextMode;
-  TextMode = 2;  // the separators of the path are characters here
-  HelpLine(Cp866("  Не найден файл ") + Cp866(path));
-  TextMode = oldMode;
-  ShowMessage(0, Cp866(PressAnyKey));
-  WaitForKey();
 }
 }  // namespace
 
@@ -120,7 +111,7 @@ void OpenManual(const std::string& fileName) {
       WindowBackend.OpenUri(FileUri(path));  // the browser runs on its own
       return;
     }
-  ShowManualMissing(installed);
+  ManualMissingHook(installed);
 }
 
 std::string DrawingFilterName(const std::string& ext) {

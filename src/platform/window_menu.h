@@ -27,8 +27,12 @@ void NewCommand();
 void OpenCommand();
 void SaveCommand();
 // Opens fileName of the program's directory (its docs/ folder first) in the user's browser;
-// shows the "not found" page when there is no such file.
+// shows the "not found" page through ManualMissingHook when there is no such file.
 void OpenManual(const std::string& fileName);
+// Shows that the manual's file (path as tried first) is missing; NoManualPage until the help
+// screens install theirs.
+extern void (*ManualMissingHook)(const std::string& path);
+void NoManualPage(const std::string& path);
 
 // Rules shared by the dialogs of every backend.
 std::string DrawingFilterName(const std::string& ext);  // "Drawing files (*.SRZ)"
@@ -45,3 +49,5 @@ std::string DialogFileName(const std::string& typed, const std::string& ext, boo
 std::string ProgramDirectory();
 // A file:// URI of an absolute path, every byte outside the unreserved set percent-encoded.
 std::string FileUri(const std::string& absolutePath);
+
+void InitWindowMenu();  // ManualMissingHook to its default; can run again

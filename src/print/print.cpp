@@ -103,8 +103,8 @@ void CancelSheet() { PrinterBackend.CancelPage(); }
 
 void PrintPenPoint(float x, float y, int pen) {
   TurnForPrint(x, y);
-  const int dx = DotOf(((x - OrgX) * PrintScale + ShiftX - SheetOffsetX) / DotX);
-  const int dy = DotOf(((OrgY - y) * PrintScale + ShiftY - SheetOffsetY) / DotY);
+  const int dx = DotOf(((x - OrgX) * PassScale + ShiftX - SheetOffsetX) / DotX);
+  const int dy = DotOf(((OrgY - y) * PassScale + ShiftY - SheetOffsetY) / DotY);
   if (pen > 0)
     PrinterBackend.MoveTo(dx, dy);
   else
@@ -118,7 +118,7 @@ void InitPrint() {
   SheetWidth = 203.2f;
   SheetLength = 278.1f;
   AxisSwap = 0;
-  PrintScale = 1.0f;
+  PassScale = 1.0f;
   ShiftX = ShiftY = 0;
   SheetsX = SheetsY = SheetTotal = 1;
   OrgX = OrgY = 0;

@@ -13,9 +13,7 @@ extern float PageDotsX, PageDotsY;
 extern float SheetWidth;   // usable width across the printer, mm
 extern float SheetLength;  // usable length down the sheet, mm
 extern int AxisSwap;       // 0: picture X across the printer; 1: along the sheet length
-// Paper mm per drawing unit. It is the pen path's PassScale, so that thick passes stay one
-// pass offset apart on paper at any scale; it keeps its value after printing.
-inline float& PrintScale = PassScale;
+// The print scale, paper mm per drawing unit, is the pen path's PassScale (model/pen_path.h).
 extern float ShiftX, ShiftY;
 
 // Sheet layout of the current print.

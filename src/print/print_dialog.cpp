@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
+#include "base/scoped_swap.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "print/print.h"
@@ -83,21 +85,20 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
     if (answer != 'Y' && answer != 'y') return false;
   }
   ShowMessage(0, Cp866(" Вывод чертежа на принтер;Print"));
-  void (*device)(float, float, int) = PenPoint;
-  PenPoint = PrintPenPoint;
   StartOutput();
-  OutputMode = 2;
-  LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
-  ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
-  // Esc or the window's close ends the print; a sheet it stops halfway is not printed.
-  for (int sheet = 1; sheet <= SheetTotal && !OutputStopRequested(); ++sheet) {
-    BeginSheet();
-    Redraw();  // every object on the screen, and its pen path onto this sheet
-    if (OutputStopped) CancelSheet();
-    else EndSheet();
+  {
+    ScopedSwap device(PenPoint, PrintPenPoint);
+    ScopedSwap mode(OutputMode, OutputToPenPath);
+    LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
+    ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
+    // Esc or the window's close ends the print; a sheet it stops halfway is not printed.
+    for (int sheet = 1; sheet <= SheetTotal && !OutputStopRequested(); ++sheet) {
+      BeginSheet();
+      Redraw();  // every object on the screen, and its pen path onto this sheet
+      if (OutputStopped) CancelSheet();
+      else EndSheet();
+    }
   }
-  PenPoint = device;
-  OutputMode = 0;
   if (OutputStopped) {
     StartOutput();
     ShowMessage(0, Cp866("Печать прервана;Printing stopped"));
@@ -113,7 +114,7 @@ void PrintDrawing(MenuKey& key) {
   WID_GRAN(x1, y1, x2, y2);
   Redraw();
   SetPrinterResolution(600, 600);
-  PrintDialog(x1, y1, x2, y2, PrintScale, ShiftX, ShiftY, key);
+  PrintDialog(x1, y1, x2, y2, PassScale, ShiftX, ShiftY, key);
 }
 
 void PrintDialog(float& x1, float& y1, float& x2, float& y2, float& scale, float& shiftX,

@@ -15,7 +15,16 @@ void NoEnd() {}
 PrinterBackendTable PrinterBackend = NoPrinterBackend();
 
 PrinterBackendTable NoPrinterBackend() {
-  return PrinterBackendTable{"none", NoQuery, NoBeginPage, NoClip, NoMove, NoMove, NoEnd, NoEnd};
+  return PrinterBackendTable{
+      .Name = "none",
+      .Query = NoQuery,
+      .BeginPage = NoBeginPage,
+      .ClipRect = NoClip,
+      .MoveTo = NoMove,
+      .LineTo = NoMove,
+      .EndPage = NoEnd,
+      .CancelPage = NoEnd,
+  };
 }
 
 void InitPrinterBackend() { PrinterBackend = NoPrinterBackend(); }

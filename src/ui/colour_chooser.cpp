@@ -5,14 +5,13 @@
 #include <cstdint>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 
 namespace {
-constexpr unsigned char Enter = 13, Esc = 27, Space = 32;
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80;
 constexpr int ChooserCharHeight = 7;
 
 // Layout of one run, from the client width: swatch i starts at SwatchX(i).
@@ -33,25 +32,25 @@ void Text(const ChooserLayout& l, const std::string& s, int x, int y) {
 }
 
 void DrawValue(const ChooserLayout& l, int i, int value, int colour) {
-  SetColour(colour);
+  SetColourAndShade(colour);
   Text(l, FormatNumber(float(value), 2, 0), l.SwatchX(i) + 8, 39);
 }
 
 void DrawMarker(const ChooserLayout& l, int sel, int colour) {
-  SetColour(colour);
+  SetColourAndShade(colour);
   Text(l, "=====", sel * l.cell + 86, 32);
 }
 
 // One swatch: dashed colours show every other line in the dashed style, solid colours all lines.
 void DrawSwatch(const ChooserLayout& l, int i) {
   const int x = l.SwatchX(i);
-  SetColour(i);
+  SetColourAndShade(i);
   if (i < 8) GraphicsDriver.SetLineStyle(4, 0x7777, 1);
   else GraphicsDriver.SetLineStyle(0, 0, 1);
   for (int y = 2; y <= 16; ++y)
     if (i >= 8 || y % 2 == 1) GraphicsDriver.Line(x + 2, y, x + l.cell - 2, y);
   GraphicsDriver.SetLineStyle(0, 0, 1);
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   GraphicsDriver.MoveTo(x + 2, 2);
   GraphicsDriver.LineTo(x + 2, 16);
   GraphicsDriver.LineTo(x + l.cell - 2, 16);
@@ -64,12 +63,12 @@ void DrawChooser(const ChooserLayout& l, const std::string& label, int withValue
                  const int values[16], int sel) {
   ClearTextArea();
   for (int i = 0; i < 16; ++i) DrawSwatch(l, i);
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   Text(l, Cp866(" Цвет"), 1, 25);
   Text(l, label, 1, 39);
   if (withValues != 0)
     for (int i = 0; i < 16; ++i) DrawValue(l, i, values[i], TextColour);
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   Text(l, Cp866("                      Штриховые линии                   Сплошные линии"), 84,
        53);
   DrawMarker(l, sel, TextColour);
@@ -93,28 +92,28 @@ void ChooseColour(const std::string& label, int withValues, int& colour, int val
   for (;;) {
     unsigned char key = GraphicsDriver.ReadKeyByte();
     DrawMarker(l, sel, BackColour);
-    SetColour(TextColour);
-    if (key == 0) {
+    SetColourAndShade(TextColour);
+    if (key == KeyExtended) {
       unsigned char ext = GraphicsDriver.ReadRawKeyByte();
       if (ext == ExtLeft && sel > 0) --sel;
       else if (ext == ExtRight && sel < 15) ++sel;
       else if (ext == ExtUp && withValues != 0) StepValue(l, values, sel, +1);
       else if (ext == ExtDown && withValues != 0) StepValue(l, values, sel, -1);
-    } else if (key == Space && withValues != 0) {
+    } else if (key == KeySpace && withValues != 0) {
       float v = float(values[sel]);
       int result = 0;
       EditNumber(lab + " = ", v, result);
       if (result == 1) values[sel] = RoundToInt(v);
       DrawChooser(l, lab, withValues, values, sel);
       continue;
-    } else if (key == Enter || key == ']' || key == Space) {
+    } else if (key == KeyEnter || key == ']' || key == KeySpace) {
       colour = sel;
       break;
-    } else if (key == Esc || key == '[') {
+    } else if (key == KeyEsc || key == '[') {
       break;
     }
     DrawMarker(l, sel, TextColour);
   }
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   ClipToGraphics();
 }

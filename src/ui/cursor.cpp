@@ -6,18 +6,19 @@
 #include <cmath>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "platform/window.h"
 #include "draw/projection.h"
 #include "ui/redraw.h"
-#include "ui/view_control.h"
+#include "ui/key_commands.h"
+#include "platform/keys.h"
 
 float CursorViewX = 0, CursorViewY = 0;
 float CursorAngle = 0, CursorSin = 0, CursorCos = 1;
-void (*CursorShape)(float u, float v, float w) = CrosshairShape;
+void (*CursorShape)(float u, float v, float w);
 
 namespace {
 constexpr float Turn15 = 0.2617993901f;  // 15 degrees in radians
@@ -42,10 +43,6 @@ void ToggleCursor(float u, float v, float w) {
 void DrawShownCursor() {
   if (Shown.drawn) CursorShape(Shown.u, Shown.v, Shown.w);
 }
-
-// Extended key codes the loop handles itself.
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtUp = 72, ExtDown = 80, ExtEnd = 79;
-constexpr unsigned char ExtShiftUp = 152, ExtShiftDown = 160;
 
 // Where the current viewport (the window inside its border) starts in the client area: the
 // mouse and the cursor then meet in every window of the two- and four-window layouts.
@@ -73,15 +70,6 @@ void SetAngle(float angle) {
   CursorSin = std::sin(CursorAngle);
   CursorCos = std::cos(CursorAngle);
 }
-
-bool IsViewKeyOfLoop(unsigned char k) {
-  static const unsigned char keys[] = {2,   4,   5,   9,   11,  14,  17,  18,  22,  '!',
-                                       '$', '%', '/', '@', 'B', 'b', 'R', 'r', 'V', 'v',
-                                       'Z', 'z', 136, 168, 138, 170, 140, 172, 159, 239};
-  return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
-}
-
-bool IsStepMenuKey(unsigned char k) { return k == 'X' || k == 'x' || k == 151 || k == 231; }
 
 // Multiplies the four cursor steps; refused when an arrow step would stop being a usable
 // number (0 after many divisions, infinity after many multiplications).
@@ -169,7 +157,7 @@ bool WaitForKey(MouseTrack& m, float& u, float& v, float& w) {
 void ExtendedKey(unsigned char ext, float& u, float& v, float& w) {
   if (MoveKey(ext, u, v, w)) return;
   ToggleCursor(u, v, w);
-  ZoomPanKey(ext);
+  KeyCommands.ZoomPanKey(ext);
   Redraw();
   ToggleCursor(u, v, w);
 }
@@ -181,11 +169,11 @@ bool PlainKey(unsigned char key, float& u, float& v, float& w) {
     ToggleCursor(u, v, w);
     SetAngle(CursorAngle + turn);
     ToggleCursor(u, v, w);
-  } else if (IsViewKeyOfLoop(key)) {
+  } else if (IsCursorLoopHotKey(key)) {
     ToggleCursor(u, v, w);
-    ViewKey(key);
+    KeyCommands.ViewKey(key);
     ToggleCursor(u, v, w);
-  } else if (IsStepMenuKey(key)) {
+  } else if (IsStepKey(key)) {
     unsigned char menuKey = 0;
     StepMenu(Cp866("Шаг курсора"), CursorStep, menuKey);
     SetCursorSteps(CursorStep);
@@ -268,7 +256,7 @@ void CursorLoop(float& x, float& y, float& z, unsigned char& key) {
     CoordinateDisplay(u, v, w);
     if (!WaitForKey(mouse, u, v, w)) continue;
     key = GraphicsDriver.ReadKeyByte();
-    if (key == 0) {
+    if (key == KeyExtended) {
       ExtendedKey(GraphicsDriver.ReadRawKeyByte(), u, v, w);
       continue;
     }
@@ -294,7 +282,7 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
   ShowMessage(1, Cp866(" 1     1 мм            4     4 мм            7    10 мм"));
   ShowMessage(2, Cp866(" 2     2 мм            5     5 мм            8   100 мм"));
   ShowMessage(3, Cp866(" 3   0,1 мм            6   0,5 мм            9 Ввести число"));
-  key = ReadDialogKey();  // an extended key (0) chooses nothing
+  key = ReadAnswerKey();  // an extended key (0) chooses nothing
   switch (key) {
     case '1': value = 1; break;
     case '2': value = 2; break;
@@ -305,7 +293,7 @@ void StepMenu(const std::string& title, float& value, unsigned char& key) {
     case '7': value = 10; break;
     case '8': value = 100; break;
     default:
-      if (key == '9' || IsStepMenuKey(key)) {
+      if (key == '9' || IsStepKey(key)) {
         int result = 0;
         EditNumber(name, value, result);
       }

@@ -5,17 +5,16 @@
 #include <cmath>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/stroke_font.h"
+#include "platform/keys.h"
 
 int KeyboardLayout = 0;
 unsigned char RussianLayoutTable[95];
 
 namespace {
-constexpr unsigned char Backspace = 8, Enter = 13, Esc = 27, CtrlA = 1;
-constexpr unsigned char ExtLeft = 75, ExtRight = 77, ExtDelete = 83;
 
 // Baselines of the editor rows, relative to the top of the text area.
 int Row1() { return LineHeight; }
@@ -46,7 +45,7 @@ void FillRussianLayout() {
 // A raw key; the second byte of an extended key is returned through ext (0 otherwise).
 unsigned char RawKey(unsigned char& ext) {
   unsigned char c = GraphicsDriver.ReadKeyByte();
-  ext = c == 0 ? GraphicsDriver.ReadRawKeyByte() : 0;
+  ext = c == KeyExtended ? GraphicsDriver.ReadRawKeyByte() : 0;
   return c;
 }
 }  // namespace
@@ -88,22 +87,22 @@ void EditNumber(const std::string& label, float& value, int& result) {
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
-    if (c == 0) continue;
-    if (c == Backspace) {
+    if (c == KeyExtended) continue;
+    if (c == KeyBackspace) {
       if (--n < 0) {
         n = 0;
         typed.clear();
       } else {
-        SetColour(BackColour);
+        SetColourAndShade(BackColour);
         Text(typed.substr(size_t(n), 1), NumberCell(col + n + 1), Row1());
-        SetColour(TextColour);
+        SetColourAndShade(TextColour);
         typed.erase(size_t(n));
       }
-    } else if (c == Enter || c == ']' || c == ' ') {
+    } else if (c == KeyEnter || c == ']' || c == ' ') {
       Text(typed, NumberCell(col + n + 3), Row1());
       Pause(100);
       break;
-    } else if (c == Esc || c == '[') {
+    } else if (c == KeyEsc || c == '[') {
       result = -1;
       ClipToGraphics();
       return;
@@ -138,16 +137,16 @@ struct TextEditor {
   int col = 0, pos = 1;
 
   void DrawLine(int colour) {
-    SetColour(colour);
+    SetColourAndShade(colour);
     Text(text, TextCell(col + 1), Row1());
     Text("-", TextCell(col + pos), CursorRow());
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
   }
   void MoveCursor(int to) {
-    SetColour(BackColour);
+    SetColourAndShade(BackColour);
     Text("-", TextCell(col + pos), CursorRow());
     pos = to;
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
     Text("-", TextCell(col + pos), CursorRow());
   }
   // Erases the line, applies the change, and draws the line again.
@@ -158,7 +157,7 @@ struct TextEditor {
     DrawLine(TextColour);
   }
   void Hints(int colour) {
-    SetColour(colour);
+    SetColourAndShade(colour);
     const int x2 = 40 * CharWidth + 5;
     if (KeyboardLayout == 1) {
       Text(Cp866("Русский шрифт."), 5, HintRow());
@@ -169,7 +168,7 @@ struct TextEditor {
     }
     Text(Cp866("Переключение - Ctrl-A."), 5, HintRow() + LineHeight);
     Text("Shift 1 2 3 4 5 6 7 8 9 0", x2, HintRow() + LineHeight);
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
   }
   void Finish(const std::string& shown) {
     Text(shown, TextCell(col + pos + 3), Row1());
@@ -194,21 +193,21 @@ void EditText(const std::string& label, std::string& text) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
     const int length = int(e.text.size());
-    if (c == 0) {
+    if (c == KeyExtended) {
       if (ext == ExtLeft && e.pos > 1) e.MoveCursor(e.pos - 1);
       else if (ext == ExtRight && e.pos <= length) e.MoveCursor(e.pos + 1);
       else if (ext == ExtDelete && e.pos <= length)
         e.Edit([&] { e.text.erase(size_t(e.pos - 1), 1); });
-    } else if (c == Backspace) {
+    } else if (c == KeyBackspace) {
       if (e.pos > 1) e.Edit([&] { e.text.erase(size_t(--e.pos - 1), 1); });
-    } else if (c == Enter) {
+    } else if (c == KeyEnter) {
       e.Finish(e.text);
       break;
-    } else if (c == Esc) {
+    } else if (c == KeyEsc) {
       e.text = original;
       e.Finish(e.text);
       break;
-    } else if (c == CtrlA) {
+    } else if (c == KeyCtrlA) {
       e.Hints(BackColour);
       KeyboardLayout = 1 - KeyboardLayout;
       e.Hints(TextColour);

@@ -3,10 +3,11 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "ui/cursor.h"
+#include "ui/key_commands.h"
 #include "draw/projection.h"
 #include "ui/redraw.h"
 
@@ -73,4 +74,5 @@ void GridStepCommand() {
 void InitGrid() {
   GridMinPx = 8;
   GridHook = DrawGrid;
+  KeyCommands.GridStep = GridStepCommand;
 }

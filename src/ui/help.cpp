@@ -3,24 +3,31 @@
 #include "ui/help.h"
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "base/scoped_swap.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/help_texts.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
+#include "platform/window_menu.h"
 #include "draw/projection.h"
+#include "draw/stroke_font.h"
 #include "ui/redraw.h"
 
 HelpPageLayout HelpLayout;
 
-void InitHelp() { HelpLayout = HelpPageLayout{}; }
+void InitHelp() {
+  HelpLayout = HelpPageLayout{};
+  ManualMissingHook = ShowManualMissing;
+}
 
 namespace {
 // The key that leaves a help page. An extended key comes as 0 and its code: both bytes are
 // taken, so that the code does not reach the menu after the page as a key of its own.
 MenuKey ReadHelpKey() {
   const MenuKey key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadKeyByte();
+  if (key == KeyExtended) GraphicsDriver.ReadKeyByte();
   return key;
 }
 
@@ -46,7 +53,7 @@ const char* GuidePrompt(int page) {
 // The page shown after `key` on `page`; 0 ends the guide.
 int NextGuidePage(int page, MenuKey key) {
   if (page == InterfaceGuidePageCount) return key == '1' ? page - 1 : 0;
-  if (key == 27) return 0;
+  if (key == KeyEsc) return 0;
   if (key == '1') return page > 1 ? page - 1 : 1;
   return page + 1;
 }
@@ -65,7 +72,7 @@ void BeginHelpPage() {
   HelpLayout.CharWidth = HelpLayout.TextWidth / 68;
   HelpLayout.LineStep = h / 25;
   HelpLayout.LineY = HelpLayout.LineStep + 5;
-  SetColour(15);  // the frame left its own colour selected
+  SetColourAndShade(15);  // the frame left its own colour selected
 }
 
 void HelpLine(const std::string& s) {
@@ -118,4 +125,15 @@ void ShowAboutProgram() {
   MenuKey key;
   WaitHelpKey(key);
   RepaintAll();
+}
+
+// The help page shown instead of the manual when its file is missing.
+void ShowManualMissing(const std::string& path) {
+  BeginHelpPage();
+  {
+    ScopedSwap textMode(TextMode, 2);  // the separators of the path are characters here
+    HelpLine(Cp866("  Не найден файл ") + Cp866(path));
+  }
+  ShowMessage(0, Cp866(PressAnyKey));
+  WaitForKey();
 }

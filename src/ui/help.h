@@ -30,4 +30,8 @@ void ShowAboutSystem();     // the about-the-system screen (AboutSystemHook)
 void ShowInterfaceGuide();  // the eight-page interface guide (WorkingWithProgramHook)
 void ShowAboutProgram();    // the application's about screen (AboutProgramHook)
 
-void InitHelp();  // layout values to zero; can run again
+// The help page shown instead of the manual when its file is missing (the window menu's
+// ManualMissingHook).
+void ShowManualMissing(const std::string& path);
+
+void InitHelp();  // layout values to zero, ShowManualMissing as the window menu's hook

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 
 int ListingMode = 0;
 void ListNothing(std::FILE*, std::string&) {}
-void (*InputListingHook)(std::FILE*, std::string&) = ListNothing;
+void (*InputListingHook)(std::FILE*, std::string&);
 
 namespace {
 // A variable changed by the current read, with the value it had before, so that a failed

@@ -2,12 +2,11 @@
 #include "ui/menu.h"
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "platform/driver.h"
-#include "ui/grid.h"
+#include "ui/key_commands.h"
 #include "draw/projection.h"
-#include "ui/view_control.h"
 
 MenuItem MenuItems[MenuItemSlots];
 int MenuItemCount = 0;
@@ -15,8 +14,7 @@ KeyZoneRecord KeyZone[MaxKeyZones];
 int ZoneCount = -1;
 
 namespace {
-constexpr int MaxTextLength = 80;
-constexpr MenuKey KeySpace = 32;
+constexpr int MaxMenuTextLength = 80;
 
 int PanelOriginX = 0, PanelOriginY = 0;
 
@@ -33,11 +31,11 @@ void Polyline3(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 
 void DrawButton(const KeyZoneRecord& z) {
-  SetColour(ButtonLight);
+  SetColourAndShade(ButtonLight);
   Polyline3(z.X1 + 1, z.Y2 - 1, z.X1 + 1, z.Y1 + 1, z.X2 - 1, z.Y1 + 1);
-  SetColour(ButtonDark);
+  SetColourAndShade(ButtonDark);
   Polyline3(z.X2 - 1, z.Y1 + 1, z.X2 - 1, z.Y2 - 1, z.X1 + 1, z.Y2 - 1);
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   DrawText(z.Label, z.X1 + 4, z.Y2 - 4, CharHeight, CharWidth);
 }
 
@@ -46,7 +44,7 @@ void DrawArrowGlyphs() {
   const int s = MenuRowsHeight / 3, q = s / 4;
   const int c0 = 3 * ColumnWidth, c1 = c0 + s, c2 = c1 + s, c3 = c2 + s;
   const int r0 = TextAreaTop(), r1 = r0 + s, r2 = r1 + s;
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   Polyline3(c1 - q, r1 + q, c0 + q, r1 + 2 * q, c1 - q, r2 - q);
   Polyline3(c2 + q, r1 + q, c3 - q, r1 + 2 * q, c2 + q, r2 - q);
   Polyline3(c1 + q, r1 - q, c1 + 2 * q, r0 + q, c2 - q, r1 - q);
@@ -69,7 +67,6 @@ bool ClickedZone(MenuKey& key, MenuKey& ext) {
   return hit;
 }
 
-bool IsGridStepKey(MenuKey key) { return key == 'X' || key == 'x' || key == 151 || key == 231; }
 }  // namespace
 
 void InitMenu() {
@@ -82,7 +79,7 @@ void InitMenu() {
 
 void SetMenuItem(int n, const std::string& text) {
   if (!ValidItem(n)) return;
-  MenuItems[n].Text = LanguagePart(text, MaxTextLength);
+  MenuItems[n].Text = LanguagePart(text, MaxMenuTextLength);
   MenuItems[n].NumberText.clear();
   MenuItems[n].Editable = 0;
 }
@@ -96,7 +93,7 @@ void SetMenuItemNumber(int n, const std::string& text, float value, int width, i
   if (n > 0) p = ColumnWidth / CharWidth - int(MenuItems[n].Text.size()) - int(s.size()) - 3;
   std::string numberText(size_t(p < 1 ? 0 : p), ' ');
   numberText += s;
-  if (numberText.size() > MaxTextLength) numberText = s;
+  if (numberText.size() > MaxMenuTextLength) numberText = s;
   MenuItems[n].NumberText = numberText;
 }
 
@@ -124,7 +121,7 @@ void AddZone(int y1, int y2, int x1, int x2, int key, int extKey, const std::str
   z.Y2 = y2 + PanelOriginY;
   z.Key = MenuKey(key);
   z.ExtKey = MenuKey(extKey);
-  z.Label = label.substr(0, MaxTextLength);
+  z.Label = label.substr(0, MaxMenuTextLength);
   z.Macro.clear();
 }
 
@@ -148,9 +145,9 @@ void LayoutKeyPanel() {
     int key, ext;
     const char* label;
   };
-  const NavButton grid[3][3] = {{{'B', 0, "B"}, {0, 72, ""}, {0, 73, "Up"}},
-                                {{0, 75, ""}, {'R', 0, "R"}, {0, 77, ""}},
-                                {{'Z', 0, "Z"}, {0, 80, ""}, {0, 81, "Dn"}}};
+  const NavButton grid[3][3] = {{{'B', 0, "B"}, {0, ExtUp, ""}, {0, ExtPgUp, "Up"}},
+                                {{0, ExtLeft, ""}, {'R', 0, "R"}, {0, ExtRight, ""}},
+                                {{'Z', 0, "Z"}, {0, ExtDown, ""}, {0, ExtPgDn, "Dn"}}};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       const NavButton& b = grid[row][column];
@@ -165,7 +162,7 @@ void ShowMenu() {
   ClipToWindow();
   for (int i = 0; i <= ZoneCount; ++i) DrawButton(KeyZone[i]);
   DrawArrowGlyphs();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   const KeyZoneRecord& title = KeyZone[0];
   DrawTextFitted("         " + MenuItems[0].Text + MenuItems[0].NumberText, title.X1 + 1,
                  title.Y2 - 5, CharHeight, CharWidth, 2 * (ColumnWidth - CharWidth));
@@ -176,7 +173,7 @@ void ShowMenu() {
                    z.X1 + 1, z.Y2 - 5, CharHeight, CharWidth, ColumnWidth - CharWidth);
   }
   ClipToGraphics();
-  SetColour(15);
+  SetColourAndShade(15);
 }
 
 void RunMenu(int count, MenuKey& key) {
@@ -194,46 +191,31 @@ void RunMenu(int count, MenuKey& key) {
       EditNumber(MenuItems[n].Text, MenuItems[n].Value, result);
       if (result == -1) continue;
     }
-    SetColour(15);
+    SetColourAndShade(15);
     return;
   }
-}
-
-void RunMenuWith(int count, const MenuItem items[MenuItemSlots], MenuKey& key) {
-  for (int i = 0; i < MenuItemSlots; ++i) MenuItems[i] = items[i];
-  RunMenu(count, key);
-}
-
-bool IsGlobalHotKey(MenuKey key) {
-  static const unsigned char keys[] = {
-      2,   4,   9,   11,  14,  17,  18,  22,  26,  '!', '"', '$', '%', ',', '.', '/', ';',
-      '<', '>', '@', 'B', 'E', 'G', 'R', 'V', 'Z', 'b', 'e', 'g', 'r', 'v', 'z', 136, 147,
-      143, 138, 140, 159, 168, 227, 175, 170, 172, 239, 129, 161, 158, 238, 166};
-  for (unsigned char k : keys)
-    if (k == key) return true;
-  return false;
 }
 
 void ReadKey(MenuKey& key) {
   GraphicsDriver.ShowPointer();
   key = GraphicsDriver.ReadKeyByte();
   MenuKey ext = 0;
-  if (key == 5 || key == KeySpace) ClickedZone(key, ext);
+  if (key == KeyCtrlE || key == MouseLeftKey) ClickedZone(key, ext);
   GraphicsDriver.HidePointer();
   if (key == KeySpace) return;
-  if (key == 0) {
+  if (key == KeyExtended) {
     if (ext == 0) ext = GraphicsDriver.ReadRawKeyByte();
-    ViewExtendedKey(ext);
+    KeyCommands.ViewExtendedKey(ext);
     key = KeyHandled;
     return;
   }
-  if (IsGridStepKey(key)) {
-    GridStepCommand();
+  if (IsStepKey(key)) {
+    KeyCommands.GridStep();
     key = '0';
     return;
   }
-  if (IsGlobalHotKey(key)) {
-    ViewKey(key);
+  if (IsMenuHotKey(key)) {
+    KeyCommands.ViewKey(key);
     if (key != KeyCtrlZ) key = '0';
   }
 }

@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-// One key code in code page 866 (see the key vocabulary below).
+#include "platform/keys.h"
+
+// One key code in code page 866 (the codes are named in platform/keys.h). KeyEnter and
+// KeyComplete complete a menu, KeyEsc and KeyRefuse refuse it, KeyBackspace is ignored by the
+// menu run, KeyCtrlZ is returned to the caller after the Ctrl-Z hook ran.
 using MenuKey = unsigned char;
 
-constexpr MenuKey KeyEnter = 13;      // Complete
 constexpr MenuKey KeyComplete = ']';  // Complete
-constexpr MenuKey KeyEsc = 27;        // Refuse
 constexpr MenuKey KeyRefuse = '[';    // Refuse
-constexpr MenuKey KeyBackspace = 8;   // ignored by the menu run
 constexpr MenuKey KeyHandled = 0;     // an extended key the key reader already performed
-constexpr MenuKey KeyCtrlZ = 26;      // returned to the caller after the Ctrl-Z hook ran
 constexpr MenuKey KeyLeave = '~';     // a menu's answer for leaving the program
 
 // Enter, Esc, '[' or ']': the keys that end a menu level.
@@ -57,14 +57,12 @@ void MenuItemInteger(int n, int& v);
 
 // Shows items 1..count and returns the key that ended the menu.
 void RunMenu(int count, MenuKey& key);
-void RunMenuWith(int count, const MenuItem items[MenuItemSlots], MenuKey& key);
 // Draws the text area: the key panel, the title and items 1..MenuItemCount.
 void ShowMenu();
 
 // The framework's key reader: mouse zones, view navigation and global hot-keys on the way.
 void ReadKey(MenuKey& key);
-// Whether the key reader hands this key to the hot-key dispatcher.
-bool IsGlobalHotKey(MenuKey key);
+// The keys the key reader hands to view control are the hot keys of ui/key_commands.h.
 
 void AddZone(int y1, int y2, int x1, int x2, int key, int extKey, const std::string& label);
 void LayoutKeyPanel();

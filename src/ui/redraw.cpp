@@ -1,9 +1,9 @@
 // Redraw: window preparation for a new picture, the picture hook and the overlays.
 #include "ui/redraw.h"
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "platform/window.h"
@@ -11,11 +11,11 @@
 
 int MenuType = 0;
 void NoGrid(int) {}
-void (*OverlayHook)() = DrawOverlays;
-void (*GridHook)(int) = NoGrid;
-void (*MenuRedisplayHook)() = ShowMenu;
+void (*OverlayHook)();
+void (*GridHook)(int);
+void (*MenuRedisplayHook)();
 void NoShownCursor() {}
-void (*ShownCursorHook)() = NoShownCursor;
+void (*ShownCursorHook)();
 
 namespace {
 bool ReplayRunning = false;  // a Redraw is under way (its key polls pump window events)
@@ -82,7 +82,7 @@ void NewPicture() {
   GraphicsDriver.LineTo(w - 1, h - 2);
   GraphicsDriver.LineTo(1, h - 2);
   GraphicsDriver.LineTo(1, 1);
-  SetColour(10);  // the double rule between the picture and the menu rows
+  SetColourAndShade(10);  // the double rule between the picture and the menu rows
   PixelLine(w - 1, h - 1, 1, h - 1);
   PixelLine(w - 1, h, 1, h);
 
@@ -135,7 +135,7 @@ void RepaintAll() {
   // A paint request can arrive while a replay polls the keyboard. Replaying the picture there
   // would rebuild the store under the object being drawn (and, during an export, write the
   // picture twice), so the repaint waits for the next poll after the replay.
-  if (ReplayRunning || OutputMode != 0) {
+  if (ReplayRunning || OutputMode != OutputToScreen) {
     RequestRepaint();
     return;
   }

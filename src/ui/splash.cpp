@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/projection.h"
@@ -73,7 +73,7 @@ void Splash(const std::string& title, float version, int year) {
   SetWholeWindowViewport();
   GraphicsDriver.ClearViewport();
   ResizeGraphicsArea();
-  SetColour(15);
+  SetColourAndShade(15);
   CellWidth = int(std::nearbyint((DrawWindow.Width - 20) / 80.0));
   RowHeight = int(std::nearbyint(GraphicsArea.AreaHeight / 50.0));
   LineNo = 0;

@@ -6,14 +6,16 @@
 #include <cstring>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "base/scoped_swap.h"
+#include "draw/console_text.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "platform/driver.h"
 #include "ui/cursor.h"
 #include "ui/grid.h"
+#include "ui/key_commands.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
 #include "ui/redraw.h"
@@ -49,11 +51,6 @@ void Zoom(bool in) {
   } else if (ViewState.ScaleX > 0.00001f) {
     ViewState.ScaleX /= f, ViewState.ScaleY /= f, ViewState.ScaleZ /= f;
   }
-}
-
-// The Latin letter in both cases and the Cyrillic letter of the same key (code page 866).
-bool IsKey(unsigned char key, unsigned char latin, unsigned char upper866, unsigned char lower866) {
-  return key == latin || key == latin + 32 || key == upper866 || key == lower866;
 }
 
 // The graphics area above the menu rows, cleared before a new window layout is drawn.
@@ -194,47 +191,7 @@ void EndZoomShape() {
   GraphicsDriver.SetLineStyle(0, 0, 1);
 }
 
-// Keys with a command of their own (control keys and punctuation); false for the others.
-bool ControlViewKey(unsigned char key) {
-  switch (key) {
-    case 2: MaximiseAll(); return true;               // Ctrl-B
-    case 4: WID_DELLAST(); return true;               // Ctrl-D
-    case 5: ScreenPlane(); return true;               // Ctrl-E
-    case 9: NextWindow(); return true;                // Tab
-    case 11: NextTextLanguage(), Redraw(); return true;  // Ctrl-K
-    case 14: OverlayHook(), Redraw(); return true;    // Ctrl-N
-    case 17:                                          // Ctrl-Q: outlines or filled facets
-      ShadeMode = 1 - ShadeMode;
-      OverlayHook();
-      Redraw();
-      return true;
-    case 18: RedrawAll(); return true;   // Ctrl-R
-    case 22: StoreViewDialog(); return true;  // Ctrl-V
-    case 26: CtrlZHook(); return true;   // Ctrl-Z: the menu handles the key itself
-    case ',': ArrowsRotateBy(15); return true;
-    case '<': ArrowsRotateBy(5); return true;
-    case '.': ArrowsPanBy(4); return true;
-    case '>': ArrowsPanBy(8); return true;
-    case '!': OneWindow(); return true;
-    case '@': TwoWindows(); return true;
-    case '$': FourWindows(); return true;
-    case ';': NextColourScheme(); return true;
-    case '/':
-    case '%':  // the side panel is not offered: the bottom-line menu stays
-      MenuType = 0;
-      GraphicsArea.PanelWidth = 0;
-      Redraw();
-      return true;
-    default: return false;
-  }
-}
 }  // namespace
-
-unsigned char ReadDialogKey() {
-  const unsigned char k = GraphicsDriver.ReadKeyByte();
-  if (k == 0) GraphicsDriver.ReadRawKeyByte();
-  return k;
-}
 
 void ApplyPanStep() {
   ViewState.PanStepX = DrawWindow.Width / PanDivisor;
@@ -242,6 +199,9 @@ void ApplyPanStep() {
 }
 
 void InitViewControl() {
+  KeyCommands.ViewKey = ViewKey;
+  KeyCommands.ViewExtendedKey = ViewExtendedKey;
+  KeyCommands.ZoomPanKey = ZoomPanKey;
   ArrowsRotate = 1;
   PanDivisor = 4;
   SetRotationStep(15);
@@ -263,18 +223,18 @@ void Maximise() {
 void ViewExtendedKey(unsigned char code) {
   const bool pan = ArrowsRotate == 0;
   switch (code) {
-    case 75: pan ? PanX(+1) : Rotate(2, +1); break;   // Left
-    case 77: pan ? PanX(-1) : Rotate(2, -1); break;   // Right
-    case 72: pan ? PanY(-1) : Rotate(1, -1); break;   // Up
-    case 80: pan ? PanY(+1) : Rotate(1, +1); break;   // Down
-    case 115: pan ? Rotate(2, +1) : PanX(+1); break;  // Ctrl-Left
-    case 116: pan ? Rotate(2, -1) : PanX(-1); break;  // Ctrl-Right
-    case 141: pan ? Rotate(1, -1) : PanY(-1); break;  // Ctrl-Up
-    case 145: pan ? Rotate(1, +1) : PanY(+1); break;  // Ctrl-Down
-    case 152: case 155: Rotate(3, +1); break;         // Shift-Up, Shift-Left
-    case 157: case 160: Rotate(3, -1); break;         // Shift-Right, Shift-Down
-    case 73: Zoom(true); break;                       // PgUp: zoom in
-    case 81: Zoom(false); break;                      // PgDn: zoom out
+    case ExtLeft: pan ? PanX(+1) : Rotate(2, +1); break;   // Left
+    case ExtRight: pan ? PanX(-1) : Rotate(2, -1); break;   // Right
+    case ExtUp: pan ? PanY(-1) : Rotate(1, -1); break;   // Up
+    case ExtDown: pan ? PanY(+1) : Rotate(1, +1); break;   // Down
+    case ExtCtrlLeft: pan ? Rotate(2, +1) : PanX(+1); break;  // Ctrl-Left
+    case ExtCtrlRight: pan ? Rotate(2, -1) : PanX(-1); break;  // Ctrl-Right
+    case ExtCtrlUp: pan ? Rotate(1, -1) : PanY(-1); break;  // Ctrl-Up
+    case ExtCtrlDown: pan ? Rotate(1, +1) : PanY(+1); break;  // Ctrl-Down
+    case ExtShiftUp: case ExtShiftLeft: Rotate(3, +1); break;         // Shift-Up, Shift-Left
+    case ExtShiftRight: case ExtShiftDown: Rotate(3, -1); break;         // Shift-Right, Shift-Down
+    case ExtPgUp: Zoom(true); break;                       // PgUp: zoom in
+    case ExtPgDn: Zoom(false); break;                      // PgDn: zoom out
     default: break;
   }
   StoreView(2, DrawWindow.WindowNo);
@@ -283,34 +243,57 @@ void ViewExtendedKey(unsigned char code) {
 
 void ZoomPanKey(unsigned char code) {
   switch (code) {
-    case 73: Zoom(true); break;      // PgUp
-    case 81: Zoom(false); break;     // PgDn
-    case 115: PanX(+1); break;       // Ctrl-Left
-    case 116: PanX(-1); break;       // Ctrl-Right
-    case 141: PanY(-1); break;       // Ctrl-Up
-    case 145: PanY(+1); break;       // Ctrl-Down
+    case ExtPgUp: Zoom(true); break;      // PgUp
+    case ExtPgDn: Zoom(false); break;     // PgDn
+    case ExtCtrlLeft: PanX(+1); break;       // Ctrl-Left
+    case ExtCtrlRight: PanX(-1); break;       // Ctrl-Right
+    case ExtCtrlUp: PanY(-1); break;       // Ctrl-Up
+    case ExtCtrlDown: PanY(+1); break;       // Ctrl-Down
     default: break;
   }
 }
 
 void ViewKey(unsigned char key) {
-  if (ControlViewKey(key)) return;
-  if (IsKey(key, 'B', 136, 168)) {
-    Maximise();
-  } else if (IsKey(key, 'R', 138, 170)) {
-    Redraw();
-  } else if (IsKey(key, 'V', 140, 172)) {
-    RecallViewDialog();
-    NewPicture();
-    Redraw();
-  } else if (IsKey(key, 'Z', 159, 239)) {
-    ZoomCommand();
-  } else if (IsKey(key, 'E', 147, 227)) {
-    ScreenPlane();
-  } else if (IsKey(key, 'G', 143, 175)) {
-    DepthDialog();
+  const HotKey* hot = FindHotKey(key);
+  switch (hot ? hot->command : ViewCommand::None) {
+    case ViewCommand::None: break;
+    case ViewCommand::MaximiseAll: MaximiseAll(); break;
+    case ViewCommand::DeleteLast: WID_DELLAST(); break;
+    case ViewCommand::ScreenPlane: ScreenPlane(); break;
+    case ViewCommand::NextWindow: NextWindow(); break;
+    case ViewCommand::NextTextLanguage: NextTextLanguage(), Redraw(); break;
+    case ViewCommand::Overlays: OverlayHook(), Redraw(); break;
+    case ViewCommand::ToggleFilled:  // outlines or filled facets
+      ShadeMode = 1 - ShadeMode;
+      OverlayHook();
+      Redraw();
+      break;
+    case ViewCommand::RedrawAll: RedrawAll(); break;
+    case ViewCommand::StoreView: StoreViewDialog(); break;
+    case ViewCommand::CtrlZ: CtrlZHook(); break;  // the menu handles the key itself
+    case ViewCommand::ArrowsRotate15: ArrowsRotateBy(15); break;
+    case ViewCommand::ArrowsRotate5: ArrowsRotateBy(5); break;
+    case ViewCommand::ArrowsPan4: ArrowsPanBy(4); break;
+    case ViewCommand::ArrowsPan8: ArrowsPanBy(8); break;
+    case ViewCommand::OneWindow: OneWindow(); break;
+    case ViewCommand::TwoWindows: TwoWindows(); break;
+    case ViewCommand::FourWindows: FourWindows(); break;
+    case ViewCommand::NextColourScheme: NextColourScheme(); break;
+    case ViewCommand::NoSidePanel:  // the side panel is not offered: the bottom-line menu stays
+      MenuType = 0;
+      GraphicsArea.PanelWidth = 0;
+      Redraw();
+      break;
+    case ViewCommand::Maximise: Maximise(); break;
+    case ViewCommand::Redraw: Redraw(); break;
+    case ViewCommand::RecallView:
+      RecallViewDialog();
+      NewPicture();
+      Redraw();
+      break;
+    case ViewCommand::Zoom: ZoomCommand(); break;
+    case ViewCommand::Depth: DepthDialog(); break;
   }
-  // '"' and the Cyrillic letters on ',', '.' and ';' reach here too and have no command.
 }
 
 void ZoomFirstCornerShape(float u, float v, float w) {
@@ -334,15 +317,11 @@ void ZoomSecondCornerShape(float u, float v, float w) {
 }
 
 void ZoomWindow(float& x1, float& y1, float& x2, float& y2, unsigned char& key) {
-  void (*savedShape)(float, float, float) = CursorShape;
-  CursorShape = ZoomFirstCornerShape;
+  ScopedSwap shape(CursorShape, ZoomFirstCornerShape);
   ShowMessage(0, Cp866("Окно. Укажите угол"));
   float x, y, z;
   CursorLoop(x, y, z, key);
-  if (IsCompleteOrRefuse(key)) {
-    CursorShape = savedShape;
-    return;
-  }
+  if (IsCompleteOrRefuse(key)) return;
   WorldToView(x, y, z, x1, y1);
   CursorShape = ZoomSecondCornerShape;
   ShowMessage(0, Cp866("Окно. Укажите другой угол"));
@@ -350,13 +329,12 @@ void ZoomWindow(float& x1, float& y1, float& x2, float& y2, unsigned char& key) 
   WorldToView(x, y, z, x2, y2);
   if (x1 > x2) Swap(x1, x2);
   if (y1 > y2) Swap(y1, y2);
-  CursorShape = savedShape;
 }
 
 void ViewIcons(int kind) {
   for (int i = 1; i <= 9; ++i) {
     const int x = 70 * i - 50;
-    SetColour(TextColour);
+    SetColourAndShade(TextColour);
     DrawText(std::string(1, char('0' + i)), x, 18, 7, 14);
     const ViewStateData kept = ViewState;
     RecallView(kind, i);
@@ -370,12 +348,12 @@ void RecallViewDialog() {
   ClearTextArea();
   DrawText(Cp866("Вызвать вид (0-Стандартный, 1...9) :"), 1, 8, 7, 7);
   ViewIcons(1);
-  const int n = ReadDialogKey() - '0';
+  const int n = ReadAnswerKey() - '0';
   if (n == 0) {
     ClearTextArea();
     DrawText(Cp866("Вызвать стандартный вид (1...9) :"), 1, 8, 7, 7);
     ViewIcons(0);
-    const int d = ReadDialogKey() - '0';
+    const int d = ReadAnswerKey() - '0';
     if (d >= 1 && d <= 9) RecallView(0, d);
   } else if (n >= 1 && n <= 9) {
     RecallView(1, n);
@@ -388,7 +366,7 @@ void StoreViewDialog() {
   ClearTextArea();
   DrawText(Cp866("Запомнить вид (1...9) :"), 1, 8, 7, 7);
   ViewIcons(1);
-  const int n = ReadDialogKey() - '0';
+  const int n = ReadAnswerKey() - '0';
   if (n >= 1 && n <= 9) {
     StoreView(1, n);
     StoreView(2, n);  // a digit 1..7 is also the view of that window

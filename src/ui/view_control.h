@@ -35,9 +35,6 @@ void RecallViewDialog();
 void StoreViewDialog();
 // G: moves the working plane along its normal to a typed depth.
 void DepthDialog();
-// A key of the view dialogs and the step menu, read without the view keys; an extended key
-// is taken with both its bytes and read as 0.
-unsigned char ReadDialogKey();
 // Nine small axes icons of the saved (kind 1) or standard (kind 0) views in the menu rows.
 void ViewIcons(int kind);
 

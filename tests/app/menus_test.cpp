@@ -7,7 +7,7 @@
 #include "layout/layout.h"
 #include "app/startup.h"
 #include "base/encoding.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "ui/menu.h"
 #include "platform/window.h"
 #include "support/test_support.h"

@@ -10,11 +10,12 @@
 
 #include "layout/layout.h"
 #include "base/encoding.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
@@ -233,14 +234,14 @@ TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenAndEscStopsAnExport) {
   KeyQueue.count = 0;
   PushKeyByte('x');
   StartOutput();
-  OutputMode = 4;
+  OutputMode = OutputToDxf;
   Record();
   EXPECT_EQ(Shots.size(), 16u);
   P.CountX = P.CountY = 100000;
   Recalculate();
-  PushKeyByte(27);
+  PushKeyByte(KeyEsc);
   Record();
-  OutputMode = 0;
+  OutputMode = OutputToScreen;
   EXPECT_EQ(Shots.size(), 4u);
   EXPECT_TRUE(OutputStopped);
   EXPECT_EQ(KeyQueue.count, 0);
@@ -335,9 +336,9 @@ TEST_F(SchemeTest, TheLargestCountsEnd) {
       P.CountX = x, P.CountY = y;
       Recalculate();
       StartOutput();
-      OutputMode = 4;
+      OutputMode = OutputToDxf;
       Record();
-      OutputMode = 0;
+      OutputMode = OutputToScreen;
       EXPECT_EQ(Shots.size(), 4u);
     }
     P.CountX = P.CountY = INT32_MAX;

@@ -5,7 +5,7 @@
 
 #include "app/menus.h"
 #include "app/startup.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
 #include "support/test_support.h"

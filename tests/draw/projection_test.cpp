@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "support/test_support.h"

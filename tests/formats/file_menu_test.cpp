@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "formats/file_browser.h"
 #include "model/store.h"
 #include "model/traversal.h"
@@ -37,7 +37,7 @@ void TestListing(std::FILE* file, std::string& title) {
 
 // A picture of one rectangle and one text, big enough to fill a few hundred bytes of DXF.
 void TestPicture() {
-  SetColour(10);
+  SetColourAndShade(10);
   for (int i = 0; i < 20; ++i) {
     BeginObject();
     StartPolyline();

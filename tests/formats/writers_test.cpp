@@ -7,9 +7,9 @@
 #include <functional>
 #include <sstream>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "formats/dxf.h"
 #include "formats/geo_tre.h"
 #include "formats/hpgl.h"
@@ -37,7 +37,7 @@ void OutputElement(void (*start)(), std::initializer_list<Vec3> points, int colo
   start();
   for (const Vec3& p : points) AddPoint(p.x, p.y, p.z);
   EndObject();
-  SetColour(colour);
+  SetColourAndShade(colour);
   OutputObject();
 }
 
@@ -45,7 +45,7 @@ void OutputText(const std::string& s, Vec3 p1, Vec3 p2, Vec3 p3, int colour) {
   BeginObject();
   AddText(s, p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, p3.x, p3.y, p3.z, 0);
   EndObject();
-  SetColour(colour);
+  SetColourAndShade(colour);
   OutputObject();
 }
 
@@ -370,7 +370,7 @@ TEST_F(WriterTest, WritersPutTheModeBackAndRestoreTheScreenColour) {
 namespace {
 // Two objects after one colour change, as the layout scheme draws its parts.
 void TwoPartsInOneColour() {
-  SetColour(10);
+  SetColourAndShade(10);
   for (float x : {0.0f, 20.0f}) {
     BeginObject();
     StartPolyline();

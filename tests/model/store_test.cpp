@@ -16,7 +16,7 @@
 #include <iterator>
 #include <vector>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/traversal.h"
 #include "platform/window.h"
@@ -104,7 +104,7 @@ TEST_F(StoreTest, EndObjectWithoutElementsWritesEntryOne) {
 
 TEST_F(StoreTest, ObjectColourIsTheDrawingColourAtBegin) {
   EXPECT_EQ(ObjectColour, 15);
-  SetColour(12);
+  SetColourAndShade(12);
   BeginObject();
   StartPolyline();
   AddText("x", 0, 0, 0, 1, 0, 0, 0, 1, 0, 0);

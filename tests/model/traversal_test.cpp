@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
+#include "draw/console_text.h"
+#include "model/named_hooks.h"
 #include "model/store.h"
 #include "platform/driver.h"
 #include "platform/window.h"
@@ -292,7 +292,7 @@ TEST_F(TraversalTest, DispatchByOutputMode) {
     Steps.clear();
     Writers.clear();
     PathPenColour = ExportColour = 15;
-    SetColour(12);
+    SetColourAndShade(12);
     OutputMode = c.mode;
     OutputObject();
     OutputMode = 0;
@@ -310,7 +310,7 @@ TEST_F(TraversalTest, ExportsKeepColoursUnderEveryScheme) {
     GraphicsDriver.SetScheme(scheme);
     for (int colour : {0, 7, 8, 15}) {
       Writers.clear();
-      SetColour(colour);
+      SetColourAndShade(colour);
       BeginObject();
       EXPECT_EQ(ObjectColour, colour) << "scheme " << scheme;
       OneElement(Polyline, 2);
@@ -330,7 +330,7 @@ TEST_F(TraversalTest, AKeyShortensTheScreenButNotTheFile) {
   DxfOutput = WriteDxf;
   OneElement(Polyline, 2);
   PushKeyByte(27);
-  SetColour(11);
+  SetColourAndShade(11);
   OutputMode = 4;
   OutputObject();
   OutputMode = 0;

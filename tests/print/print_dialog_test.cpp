@@ -5,11 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 #include "platform/window.h"
 #include "backends/printers/recording_printer.h"
@@ -50,7 +51,7 @@ class PrintDialogTest : public ::testing::Test {
   MenuKey Dialog() {
     float x1 = 0, y1 = 0, x2 = PictureWidth, y2 = PictureHeight;
     MenuKey key = 0;
-    PrintDialog(x1, y1, x2, y2, PrintScale, ShiftX, ShiftY, key);
+    PrintDialog(x1, y1, x2, y2, PassScale, ShiftX, ShiftY, key);
     return key;
   }
   void TearDown() override { PictureWidth = 400, PictureHeight = 300; }
@@ -71,7 +72,7 @@ TEST_F(PrintDialogTest, ScaleFollowsTheSizeOrScaleTyped) {
   for (const auto& c : cases) {
     Start(c.keys);
     EXPECT_EQ(Dialog(), 27) << c.keys;
-    EXPECT_FLOAT_EQ(PrintScale, c.scale) << c.keys;
+    EXPECT_FLOAT_EQ(PassScale, c.scale) << c.keys;
     EXPECT_FLOAT_EQ(PassScale, c.scale) << "the same variable";
   }
 }

@@ -133,10 +133,10 @@ TEST_F(SheetLayoutTest, EverySheetIsOneJobShowingItsWindowOfThePrint) {
 TEST_F(SheetLayoutTest, DotsFollowScaleShiftsAndTurn) {
   UseRecordingPrinter(MillimetreDots);
   QueryPrinter();
-  PrintScale = 0.5f;
+  PassScale = 0.5f;
   ShiftX = 10;
   ShiftY = 5;
-  LayoutSheets(-100, -50, 300, 150, PrintScale, ShiftX, ShiftY);  // OrgX -100, OrgY 150
+  LayoutSheets(-100, -50, 300, 150, PassScale, ShiftX, ShiftY);  // OrgX -100, OrgY 150
   BeginSheet();
   PrintPenPoint(-100, 150, 3);  // the top-left corner lands on the shifts
   PrintPenPoint(100, 50, 0);    // 200 right, 100 down at half scale
@@ -144,7 +144,7 @@ TEST_F(SheetLayoutTest, DotsFollowScaleShiftsAndTurn) {
   EndSheet();
 
   AxisSwap = 1;  // turned: x from -150 to 50, y from -100 to 300; OrgX -150, OrgY 300
-  LayoutSheets(-100, -50, 300, 150, PrintScale, ShiftX, ShiftY);
+  LayoutSheets(-100, -50, 300, 150, PassScale, ShiftX, ShiftY);
   BeginSheet();
   PrintPenPoint(300, 150, 1);  // turned to (-150, 300), the top-left corner
   PrintPenPoint(0, 0, 0);      // turned to (0, 0): 75 right, 150 down
@@ -202,7 +202,7 @@ TEST_F(SheetLayoutTest, HugeDotCoordinatesStayInRange) {
   UseRecordingPrinter(MillimetreDots);
   QueryPrinter();
   LayoutSheets(0, 0, 1, 1, 1, 0, 0);
-  PrintScale = 1e30f;
+  PassScale = 1e30f;
   BeginSheet();
   PrintPenPoint(1e10f, -1e10f, 1);
   PrintPenPoint(-1e10f, NAN, 0);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/edit.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "platform/driver.h"
 #include "base/encoding.h"
 #include "support/test_support.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
+#include "draw/console_text.h"
+#include "model/named_hooks.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"

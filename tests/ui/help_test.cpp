@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/help_texts.h"
 #include "platform/driver.h"

@@ -9,7 +9,7 @@
 #include "layout/layout.h"
 #include "app/menus.h"
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
 #include "platform/driver.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "support/test_support.h"

@@ -12,9 +12,9 @@
 
 #include "layout/layout.h"
 #include "app/scheme.h"
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"

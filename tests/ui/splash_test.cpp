@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"

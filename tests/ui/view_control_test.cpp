@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/bilingual.h"
-#include "ui/console_text.h"
-#include "ui/named_hooks.h"
+#include "draw/console_text.h"
+#include "model/named_hooks.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "support/test_support.h"

@@ -485,9 +485,22 @@ bool UseGtkBackend(int argc, char** argv) {
   Settled = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
     WindowTrace = std::fopen(trace, "w");
-  WindowBackend = {"gtk",          CreateWindow,   Pump,           Idle,      Width,
-                   Height,         Destroy,        GetScreenMouse, SetScreenMouse,
-                   ClientOrigin,   PointerVisible, AskYesNo,       ChooseFile, OpenUri,
-                   PostClose};
+  WindowBackend = {
+      .Name = "gtk",
+      .CreateWindow = CreateWindow,
+      .Pump = Pump,
+      .Idle = Idle,
+      .Width = Width,
+      .Height = Height,
+      .Destroy = Destroy,
+      .GetScreenMouse = GetScreenMouse,
+      .SetScreenMouse = SetScreenMouse,
+      .ClientOrigin = ClientOrigin,
+      .PointerVisible = PointerVisible,
+      .AskYesNo = AskYesNo,
+      .FileDialog = ChooseFile,
+      .OpenUri = OpenUri,
+      .PostClose = PostClose,
+  };
   return true;
 }

@@ -175,10 +175,23 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
   EarlyPending = false;
   PointerX = PointerY = 0;
   DelayFactor = 0;  // waits are kept in order but take no time
-  WindowBackend = {"headless",     CreateWindowNoOp, Pump,       Idle,     Width,
-                   Height,         Destroy,          GetScreenMouse, SetScreenMouse,
-                   ClientOrigin,   PointerVisible,   AskYesNo,   ScriptFileDialog, OpenUri,
-                   PostClose};
+  WindowBackend = {
+      .Name = "headless",
+      .CreateWindow = CreateWindowNoOp,
+      .Pump = Pump,
+      .Idle = Idle,
+      .Width = Width,
+      .Height = Height,
+      .Destroy = Destroy,
+      .GetScreenMouse = GetScreenMouse,
+      .SetScreenMouse = SetScreenMouse,
+      .ClientOrigin = ClientOrigin,
+      .PointerVisible = PointerVisible,
+      .AskYesNo = AskYesNo,
+      .FileDialog = ScriptFileDialog,
+      .OpenUri = OpenUri,
+      .PostClose = PostClose,
+  };
 }
 
 bool SaveScreenshot(const std::string& path, int width, int height) {

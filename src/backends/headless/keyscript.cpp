@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/encoding.h"
+#include "platform/keys.h"
 
 const char* const KeyScriptSyntax =
     "Key script: plain characters are typed as themselves (UTF-8; Cyrillic letters arrive as\n"
@@ -35,25 +36,25 @@ const std::map<std::string, std::string>& NamedKeys() {
       {"Esc", "\x1b"},
       {"Tab", "\t"},
       {"Backspace", "\b"},
-      {"Delete", Extended(83)},
-      {"Left", Extended(75)},
-      {"Right", Extended(77)},
-      {"Up", Extended(72)},
-      {"Down", Extended(80)},
-      {"PgUp", Extended(73)},
-      {"PgDn", Extended(81)},
-      {"Home", Extended(71)},
-      {"End", Extended(79)},
-      {"Ctrl-Left", Extended(115)},
-      {"Ctrl-Right", Extended(116)},
-      {"Ctrl-Up", Extended(141)},
-      {"Ctrl-Down", Extended(145)},
-      {"Ctrl-Home", Extended(119)},
-      {"Ctrl-End", Extended(117)},
-      {"Shift-Left", Extended(155)},
-      {"Shift-Right", Extended(157)},
-      {"Shift-Up", Extended(152)},
-      {"Shift-Down", Extended(160)},
+      {"Delete", Extended(ExtDelete)},
+      {"Left", Extended(ExtLeft)},
+      {"Right", Extended(ExtRight)},
+      {"Up", Extended(ExtUp)},
+      {"Down", Extended(ExtDown)},
+      {"PgUp", Extended(ExtPgUp)},
+      {"PgDn", Extended(ExtPgDn)},
+      {"Home", Extended(ExtHome)},
+      {"End", Extended(ExtEnd)},
+      {"Ctrl-Left", Extended(ExtCtrlLeft)},
+      {"Ctrl-Right", Extended(ExtCtrlRight)},
+      {"Ctrl-Up", Extended(ExtCtrlUp)},
+      {"Ctrl-Down", Extended(ExtCtrlDown)},
+      {"Ctrl-Home", Extended(ExtCtrlHome)},
+      {"Ctrl-End", Extended(ExtCtrlEnd)},
+      {"Shift-Left", Extended(ExtShiftLeft)},
+      {"Shift-Right", Extended(ExtShiftRight)},
+      {"Shift-Up", Extended(ExtShiftUp)},
+      {"Shift-Down", Extended(ExtShiftDown)},
   };
   return keys;
 }

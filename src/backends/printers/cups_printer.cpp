@@ -172,8 +172,16 @@ void CupsCancelPage() {
 void UseCupsPrinter() {
   if (PdfPageOpen()) PdfPageEnd();
   Close(Open);
-  PrinterBackend = {"cups", CupsQuery, CupsBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, CupsEndPage, CupsCancelPage};
+  PrinterBackend = {
+      .Name = "cups",
+      .Query = CupsQuery,
+      .BeginPage = CupsBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = CupsEndPage,
+      .CancelPage = CupsCancelPage,
+  };
 }
 
 void InstallPrinterBackend() {

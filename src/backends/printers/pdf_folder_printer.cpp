@@ -62,6 +62,14 @@ void FolderCancelPage() {
 void UsePdfFolderPrinter(const std::string& folder) {
   if (PdfPageOpen()) PdfPageEnd();
   Folder = folder;
-  PrinterBackend = {"pdf-folder", FolderQuery, FolderBeginPage, PdfPageClip, PdfPageMoveTo,
-                    PdfPageLineTo, FolderEndPage, FolderCancelPage};
+  PrinterBackend = {
+      .Name = "pdf-folder",
+      .Query = FolderQuery,
+      .BeginPage = FolderBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = FolderEndPage,
+      .CancelPage = FolderCancelPage,
+  };
 }

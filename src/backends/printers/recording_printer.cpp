@@ -56,5 +56,14 @@ void UseRecordingPrinter(const PrinterCaps& caps, bool present) {
   RecorderCaps = caps;
   RecorderPresent = present;
   PageOpen = false;
-  PrinterBackend = {"recorder", RecQuery, RecBeginPage, RecClip, RecMove, RecLine, RecEnd, RecCancel};
+  PrinterBackend = {
+      .Name = "recorder",
+      .Query = RecQuery,
+      .BeginPage = RecBeginPage,
+      .ClipRect = RecClip,
+      .MoveTo = RecMove,
+      .LineTo = RecLine,
+      .EndPage = RecEnd,
+      .CancelPage = RecCancel,
+  };
 }

@@ -1,6 +1,6 @@
 // Console text: metrics, number formatting, code-page conversion, language parts, text boxes,
 // the message lines and the text-area clear.
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ class ConsoleDrawTest : public FrameworkTest {
 // baseline at y and the cell top charHeight above it.
 TEST_F(ConsoleDrawTest, DrawTextScalesGlyphsIntoTheCellBox) {
   ClearScreen();
-  SetColour(15);
+  SetColourAndShade(15);
   DrawText("0", 100, 200, 70, 70);
   Box g = GlyphBox('0'), lit = LitBox();
   ASSERT_GT(GlyphCount['0'], 0);
@@ -233,7 +233,7 @@ TEST_F(ConsoleDrawTest, SetColourSetsTheShadeBand) {
     int colour, band;
   } cases[] = {{0, 0}, {1, 1}, {7, 7}, {8, 7}, {9, 1}, {12, 4}, {15, 7}, {16, 0}, {300, 0}};
   for (const auto& c : cases) {
-    SetColour(c.colour);
+    SetColourAndShade(c.colour);
     EXPECT_EQ(ShadeBand, c.band) << c.colour;
     EXPECT_EQ(CurrentColor, SchemeColour(GraphicsDriver.GetScheme(), c.colour));
   }

@@ -5,6 +5,7 @@
 #include "ui/colour_chooser.h"
 #include "base/encoding.h"
 #include "model/pen_path.h"
+#include "ui/pen_settings.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
 #include "support/test_support.h"

@@ -1,12 +1,12 @@
 // The named hooks' defaults: the not-defined message with the key it waits for, and the
 // message of operations carried by another version.
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 #include "ui/menu.h"
 #include "platform/driver.h"

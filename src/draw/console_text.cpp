@@ -1,61 +1,25 @@
-// Console text output: metrics of the menu rows, colours, stroke-font text in character cells,
-// the message lines, number formatting and the 1251 -> 866 conversion of platform names.
-#include "ui/console_text.h"
+// Console text output: stroke-font text in character cells, the message lines, number formatting and the 1251 -> 866 conversion of platform names.
+#include "draw/console_text.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
 #include "draw/stroke_font.h"
 
-int TextDivisor = 50;
-int CharHeight = 7;
-int LineHeight = 13;
-int MenuRowsHeight = 56;
-int ColumnWidth = 0;
-int CharWidth = 7;
-
-int TextColour = 15;
-int BackColour = 0;
-int FrameColour = 9;
-int ButtonLight = 9;
-int ButtonDark = 9;
-
 std::string MessageText[4];
 
 void InitConsoleText() {
-  TextDivisor = 50;
-  CharHeight = 7;
-  LineHeight = 2 * CharHeight - 1;
-  MenuRowsHeight = 8 * CharHeight;
-  ColumnWidth = 0;
-  CharWidth = 7;
-  TextColour = 15;
-  BackColour = 0;
-  FrameColour = 9;
-  ButtonLight = 9;
-  ButtonDark = 9;
   for (std::string& m : MessageText) m.clear();
 }
 
-void ComputeTextMetrics() {
-  const int width = GraphicsDriver.ClientWidth();
-  const int height = GraphicsDriver.ClientHeight();
-  // A divisor of 0 would fault; it is only ever set to 50, so fall back to that.
-  const int divisor = TextDivisor > 0 ? TextDivisor : 50;
-  CharHeight = height / divisor - 2;
-  if (CharHeight < 7) CharHeight = 7;
-  LineHeight = 2 * CharHeight - 1;
-  MenuRowsHeight = 8 * CharHeight;
-  ColumnWidth = (width - MenuRowsHeight) / 3;
-  CharWidth = width > 1500 ? 16 : width > 1200 ? 14 : width > 1000 ? 12 : width > 800 ? 10 : 7;
-}
-
-void SetColour(int c) {
+void SetColourAndShade(int c) {
   GraphicsDriver.SetColor(c);
   // Colour 8 (light grey) shades in the grey band 7; colours above the 16 shade in band 0.
   if (c == 8)
@@ -76,32 +40,30 @@ void PixelStrokeTo(float x, float y, float, int move) {
 
 namespace {
 // The string stretched over a box boxWidth wide, charHeight high, lower-left at (x, y).
-void DrawTextBox(const std::string& s, int x, int y, int charHeight, int boxWidth) {
+void DrawTextInWidth(const std::string& s, int x, int y, int charHeight, int boxWidth) {
   if (s.empty()) return;
   // Pen output installs its own StrokeTo while it writes a text; keep it for when we return.
-  auto previous = StrokeTo;
-  StrokeTo = PixelStrokeTo;
+  ScopedSwap stroke(StrokeTo, PixelStrokeTo);
   StrokeText(s, Vec3{float(x), float(y), 0}, Vec3{float(x) + float(boxWidth), float(y), 0},
              Vec3{float(x), float(y - charHeight), 0}, 0);
-  StrokeTo = previous;
 }
 }  // namespace
 
 void DrawText(const std::string& s, int x, int y, int charHeight, int charWidth) {
-  DrawTextBox(s, x, y, charHeight, int(s.size()) * charWidth);
+  DrawTextInWidth(s, x, y, charHeight, int(s.size()) * charWidth);
 }
 
 void DrawTextFitted(const std::string& s, int x, int y, int charHeight, int charWidth,
                     int maxWidth) {
   int width = int(s.size()) * charWidth;
-  DrawTextBox(s, x, y, charHeight, width > maxWidth ? maxWidth : width);
+  DrawTextInWidth(s, x, y, charHeight, width > maxWidth ? maxWidth : width);
 }
 
 void ShowMessage(int line, const std::string& text) {
   const std::string lab = LanguagePart(text, 120);
   if (line == 0) ClearTextArea();
   ClipToTextArea();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
   DrawText(lab, 1, (LineHeight + 1) * line + LineHeight, CharHeight, CharWidth);
   ClipToGraphics();
   if (line >= 0 && line < 4) MessageText[line] = text;
@@ -115,7 +77,7 @@ void ClearTextArea() {
   GraphicsDriver.SetViewport(0, top, width, height);
   for (int y = top; y < height; ++y) GraphicsDriver.DeviceLine(0, y, width, y, BackColour);
   ClipToTextArea();
-  SetColour(TextColour);
+  SetColourAndShade(TextColour);
 }
 
 int TextAreaTop() { return GraphicsArea.AreaHeight; }
@@ -130,12 +92,12 @@ void ClipToGraphics() { SetWindowViewport(); }
 void Pause(int ms) { GraphicsDriver.Delay(ms); }
 
 void WaitForKey() {
-  if (GraphicsDriver.ReadRawKeyByte() == 0) GraphicsDriver.ReadRawKeyByte();
+  if (GraphicsDriver.ReadRawKeyByte() == KeyExtended) GraphicsDriver.ReadRawKeyByte();
 }
 
 uint8_t ReadAnswerKey() {
   const uint8_t key = GraphicsDriver.ReadKeyByte();
-  if (key == 0) GraphicsDriver.ReadRawKeyByte();
+  if (key == KeyExtended) GraphicsDriver.ReadRawKeyByte();
   return key;
 }
 

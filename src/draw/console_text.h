@@ -1,34 +1,17 @@
-// Console text: the text metrics of the menu rows, console colours, stroke-font text in
-// character cells, the four message lines, and number and code-page formatting.
+// Console text: stroke-font text in character cells, the four message lines, and number and
+// code-page formatting. The metrics and colours it draws with are in text_metrics.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Text metrics in pixels, recomputed by ComputeTextMetrics whenever the graphics area is
-// measured.
-extern int TextDivisor;     // 50 for the bottom-line menu style
-extern int CharHeight;      // ClientHeight div TextDivisor - 2, at least 7
-extern int LineHeight;      // 2 * CharHeight - 1; baselines are LineHeight + 1 apart
-extern int MenuRowsHeight;  // 8 * CharHeight: the menu rows at the bottom of the window
-extern int ColumnWidth;     // (ClientWidth - MenuRowsHeight) div 3
-extern int CharWidth;       // 7, 10, 12, 14 or 16 by the client width
-
-// Console colours (indices of the 16-colour palette).
-extern int TextColour;
-extern int BackColour;
-extern int FrameColour;
-extern int ButtonLight;
-extern int ButtonDark;
+#include "draw/text_metrics.h"
 
 // The BilingualText last shown on each message line.
 extern std::string MessageText[4];
 
-// Metrics from the graphics table's ClientWidth and ClientHeight.
-void ComputeTextMetrics();
-
 // Sets the drawing colour through the graphics table, and the shade band of the drawing layer.
-void SetColour(int c);
+void SetColourAndShade(int c);
 
 // Draws s with its lower-left corner at pixel (x, y) of the viewport: the string fills the
 // box from (x, y) to (x + length * charWidth, y - charHeight). An empty string draws nothing.
@@ -67,5 +50,5 @@ int RoundToInt(float v);
 // Windows-1251 Cyrillic letters to code page 866; other bytes unchanged.
 std::string ToConsoleCodePage(const std::string& s);
 
-// Start-up values of the metrics, colours and message lines; can run again.
+// Start-up values of the message lines; can run again.
 void InitConsoleText();

@@ -1,13 +1,13 @@
 // The named hooks and the stubs that answer for procedures this program does not define.
-#include "ui/named_hooks.h"
+#include "model/named_hooks.h"
 
-#include "ui/console_text.h"
+#include "draw/console_text.h"
 #include "base/encoding.h"
 
-void (*WID_RIS)() = WidRisNotDefined;
-void (*WID_GRAN)(float& x1, float& y1, float& x2, float& y2) = WidGranNotDefined;
-void (*WID_DELLAST)() = WidDelLastNotDefined;
-void (*CtrlZHook)() = CtrlZNothing;
+void (*WID_RIS)();
+void (*WID_GRAN)(float& x1, float& y1, float& x2, float& y2);
+void (*WID_DELLAST)();
+void (*CtrlZHook)();
 
 void NotDefinedStub(const std::string& name) {
   ShowMessage(0, Cp866("Не определена процедура ") + name);
