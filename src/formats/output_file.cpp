@@ -59,12 +59,13 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+namespace {
+// Whether that file system name is a directory (a link to one included).
 bool IsDirectoryName(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-namespace {
 // The temporary file being written, for the exit and signal clean-up (a fixed buffer: the
 // signal handler may not touch the heap).
 char PendingTemp[4096] = {};

@@ -57,8 +57,6 @@ std::string OutputErrorText(int error);
 std::string SystemFileName(const std::string& cp866Path);
 // Whether a file of that file system name exists (exact name).
 bool FileExists(const std::string& path);
-// Whether that file system name is a directory (a link to one included).
-bool IsDirectoryName(const std::string& path);
 // The file system name to open for reading: the name itself when it exists, otherwise a file
 // in the same directory whose name differs only in the case of Latin letters (names listed by
 // the file browser are in capitals). The name itself when nothing matches.
