@@ -31,8 +31,8 @@ struct OutputFile {
 constexpr int ErrorReadOnlyFile = -1;  // the file exists and is read-only
 
 // Checks the name (a file system name, see SystemFileName) without creating anything: a
-// directory, a read-only file, a directory that does not exist or cannot be written to refuse
-// it (false, with Error and errno telling why). A symbolic link names the file it points to.
+// directory, a read-only file or a directory that is not there refuse it (false, with Error
+// and errno telling why). A symbolic link names the file it points to.
 bool PrepareOutputFile(const std::string& path, OutputFile& f);
 // PrepareOutputFile and the temporary file at once.
 bool CreateOutputFile(const std::string& path, OutputFile& f);
