@@ -29,15 +29,18 @@ srz() {
 # count on for ever; with one column, the fit of B used to, even with a key waiting.
 # Rectangular parts loop over columns, round ones over rows first: the count of the outer loop
 # is the huge one.
-for kind in 2 3; do
-  mkdir -p "counts$kind"
-  if [ $kind = 2 ]; then counts='50{Enter}43000000000{Enter}'; else counts='40{Enter}53000000000{Enter}'; fi
-  (cd "counts$kind" && run "${kind}${counts}{Esc}b154plan{Enter}{Enter}")
-  check "kind $kind: 2147483647 lines of no parts end, and the DXF is written" \
-    "[ -s counts$kind/plan.DXF ]"
-  mkdir -p "fit$kind"
-  (cd "fit$kind" && run "${kind}41{Enter}53000000000{Enter}{Early}{Esc}b{Early}0{Shot fit.png}")
-  check "kind $kind: the fit of 2147483647 rows takes the waiting key" "[ -s fit$kind/fit.png ]"
+# Main menu 2 is the rectangular parts' menu, 3 the round parts'; their items 4 and 5 are the
+# counts along X and Y.
+for menu in 2 3; do
+  kind=$([ $menu = 2 ] && echo rectangular || echo round)
+  mkdir -p "counts$menu"
+  if [ $menu = 2 ]; then counts='50{Enter}43000000000{Enter}'; else counts='40{Enter}53000000000{Enter}'; fi
+  (cd "counts$menu" && run "${menu}${counts}{Esc}b154plan{Enter}{Enter}")
+  check "$kind: 2147483647 lines of no parts end, and the DXF is written" \
+    "[ -s counts$menu/plan.DXF ]"
+  mkdir -p "fit$menu"
+  (cd "fit$menu" && run "${menu}41{Enter}53000000000{Enter}{Early}{Esc}b{Early}0{Shot fit.png}")
+  check "$kind: the fit of 2147483647 rows takes the waiting key" "[ -s fit$menu/fit.png ]"
 done
 
 # --- the browser and the reader: only regular files, lines of limited length ---------------
@@ -48,8 +51,8 @@ mkdir fifo zero long kind3 kind0
 mkfifo fifo/PIPE.SRZ
 ln -s /dev/zero zero/ZERO.SRZ
 { printf 'title'; head -c 20000000 /dev/zero | tr '\0' 'a'; printf '\r\n'; tail -n +2 ../DEFAULT.SRZ; } >long/LONG.SRZ
-(cd kind3 && srz KIND.SRZ '3=  3 Тип деталей ')
-(cd kind0 && srz KIND.SRZ '3=  0 Тип деталей ')
+(cd kind3 && srz KIND.SRZ '3=  3')
+(cd kind0 && srz KIND.SRZ '3=  0')
 for d in fifo zero long kind3 kind0; do
   (cd $d && run '12{Enter}0{Menu 103}OUT{Enter}')
   check "$d: refused, the inputs stay as they were" "cmp -s ../DEFAULT.SRZ $d/OUT.SRZ"
@@ -129,5 +132,5 @@ else
   check "a writable file in a locked directory is written in place" \
     "cmp -s locked/REF locked/plan.DXF && no_temp locked"
 fi
-[ $fail -ne 0 ] && cat run.log
+[ $fail -ne 0 ] && find . -name run.log -exec cat {} +
 exit $fail
