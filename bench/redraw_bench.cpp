@@ -1,46 +1,14 @@
-// Redraw speed: the default picture and a 100 x 100 round layout at 1920 x 1080, a redraw
-// stopped by a waiting key, and the extents (fit to drawing) of a 100000 x 100000 layout.
+// Redraw speed at 1920 x 1080: the default picture, 100 x 100 (also zoomed in) and 300 x 300
+// round layouts fitted to the view, a redraw stopped by a waiting key, and the extents (fit to
+// drawing) of a 100000 x 100000 layout.
 #include <benchmark/benchmark.h>
 
-#include "layout/layout.h"
-#include "app/scheme.h"
-#include "app/startup.h"
-#include "model/named_hooks.h"
-#include "model/table_lines.h"
 #include "model/traversal.h"
-#include "platform/driver.h"
-#include "backends/headless/headless.h"
+#include "picture.h"
 #include "platform/window.h"
-#include "draw/projection.h"
-#include "draw/raster.h"
 #include "ui/redraw.h"
 
 namespace {
-
-// The framework over the headless screen with the application's picture, fitted to the view.
-void StartPicture(int kind, int countX, int countY, bool fit = true) {
-  InitFramework();
-  HeadlessOptions options;
-  options.width = 1920;
-  options.height = 1080;
-  UseHeadlessBackend(options);
-  FillGraphicsDriver();
-  GraphicsDriver.OpenGraphics();
-  DepthEnabled = 1;
-  InitView();
-  TableTextHeight = 4;
-  SetDefaultLayoutInputs();
-  LayoutParameters.PartKind = kind;
-  LayoutParameters.CountX = countX;
-  LayoutParameters.CountY = countY;
-  Recalculate();
-  WID_RIS = DrawLayoutScheme;
-  if (fit) {
-    float x1, y1, x2, y2;
-    ObjectExtents(x1, y1, x2, y2);
-    FitView(x1, y1, x2, y2);
-  }
-}
 
 void BM_RedrawDefault(benchmark::State& state) {
   StartPicture(1, 4, 3);
@@ -59,6 +27,21 @@ void BM_RedrawRound100x100(benchmark::State& state) {
   for (auto _ : state) Redraw();
 }
 BENCHMARK(BM_RedrawRound100x100)->Unit(benchmark::kMillisecond);
+
+// The same layout with the view zoomed in to about 4 x 3 parts: the cost should follow what
+// is visible, not the size of the layout.
+void BM_RedrawRound100x100Zoomed(benchmark::State& state) {
+  StartPicture(2, 100, 100);
+  ZoomOnParts(4);
+  for (auto _ : state) Redraw();
+}
+BENCHMARK(BM_RedrawRound100x100Zoomed)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawRound300x300(benchmark::State& state) {
+  StartPicture(2, 300, 300);
+  for (auto _ : state) Redraw();
+}
+BENCHMARK(BM_RedrawRound300x300)->Unit(benchmark::kMillisecond);
 
 // A layout that would take hours to draw, with a key already waiting: the redraw stops within
 // one object and the overlays follow.

@@ -1,6 +1,9 @@
 // The layout scheme and the results table, drawn as objects through OutputObject.
 #include "app/scheme.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "layout/layout.h"
 #include "draw/console_text.h"
 #include "base/encoding.h"
@@ -9,6 +12,7 @@
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
+#include "draw/raster.h"
 #include "platform/driver.h"
 #include "ui/redraw.h"
 
@@ -29,8 +33,7 @@ const LayoutParametersRecord& P() { return LayoutParameters; }
 
 // The current object scaled about the origin by Scale, moved to the scheme's place, output.
 void PlaceAndOutput() {
-  ScaleObject(0, 0, 0, P().Scale);
-  MoveObject(SchemeX, SchemeY, 0);
+  ScaleAndMoveObject(0, 0, 0, P().Scale, SchemeX, SchemeY, 0);
   OutputObject();
 }
 
@@ -56,6 +59,22 @@ float Advance(float v, float a, float b, long long& k, long long next, bool extr
   const float moved = float(double(v) + a + b);
   if (extremes && moved == v && next - 1 > k) k = next - 1;
   return moved;
+}
+
+// On the screen only the parts that can show are built: a part whose box x1..x2, y1..y2,
+// placed as PlaceAndOutput places it and widened well beyond any rounding, projects wholly
+// outside the view would draw nothing. Exports, extents and other receivers of the objects
+// take every part.
+bool PartOutOfView(float x1, float y1, float x2, float y2) {
+  if (OutputMode != 0 || OutputObject != DispatchObject) return false;
+  const double k = P().Scale;
+  double ax = x1 * k + SchemeX, bx = x2 * k + SchemeX, ay = y1 * k + SchemeY, by = y2 * k + SchemeY;
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  const double slack = 1e-4 * (std::fabs(ax) + std::fabs(bx) + std::fabs(ay) + std::fabs(by)) + 1e-3;
+  if (!std::isfinite(slack)) return false;
+  return WorldBoxOutsideClip(float(ax - slack), float(ay - slack), 0, float(bx + slack),
+                             float(by + slack), 0, 2);
 }
 
 // Steps 1 to 3 of both schemes: new picture, the unit reference segment, the blank outline.
@@ -95,7 +114,7 @@ void RectangularParts() {
       for (long long i = 1; i <= rows; ++i) {
         const bool outputs = !extremes || i == 1 || i == rows;
         if (StopAt(i, outputs)) return;
-        if (outputs) {
+        if (outputs && !PartOutOfView(x, y, x + P().PartLength, y + P().PartWidth)) {
           AddRectangle(x, y, P().PartLength, P().PartWidth);
           PlaceAndOutput();
         }
@@ -128,7 +147,8 @@ void RoundParts() {
       for (long long j = 1; j <= columns; ++j) {
         const bool outputs = !extremes || j == 1 || j == columns;
         if (StopAt(j, outputs)) return;
-        if (outputs) {
+        const float r = std::max(d, P().HoleDiameter) / 2;
+        if (outputs && !PartOutOfView(x - r, y - r, x + r, y + r)) {
           AddRoundPart(x, y, d, P().HoleDiameter);
           PlaceAndOutput();
         }

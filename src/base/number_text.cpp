@@ -1,7 +1,9 @@
 // Locale-independent number fields of the exchange files.
 #include "base/number_text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 std::string PadLeft(std::string s, int width) {
@@ -9,15 +11,45 @@ std::string PadLeft(std::string s, int width) {
   return s;
 }
 
-std::string FixedText(double value, int width, int decimals) {
-  if (!std::isfinite(value)) return PadLeft(std::isnan(value) ? "NaN" : value > 0 ? "Inf" : "-Inf", width);
+namespace {
+void AppendPadded(std::string& out, const char* begin, const char* end, int width) {
+  const int size = int(end - begin);
+  if (size < width) out.append(size_t(width - size), ' ');
+  out.append(begin, end);
+}
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int width, int decimals) {
+  if (!std::isfinite(value)) {
+    const char* name = std::isnan(value) ? "NaN" : value > 0 ? "Inf" : "-Inf";
+    return AppendPadded(out, name, name + std::strlen(name), width);
+  }
   char buf[512];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
                          decimals < 0 ? 0 : decimals);
-  std::string s(buf, r.ptr);
+  const char* begin = buf;
+  const char* const end = r.ptr;
   // "-0.00" is written as "0.00": a tiny negative value is not a different number in a file.
-  if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
-  return PadLeft(s, width);
+  if (begin < end && *begin == '-' &&
+      std::all_of(begin, end, [](char c) { return c == '-' || c == '0' || c == '.'; }))
+    ++begin;
+  AppendPadded(out, begin, end, width);
 }
 
-std::string IntegerText(long long value) { return std::to_string(value); }
+void AppendInteger(std::string& out, long long value, int width) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  AppendPadded(out, buf, r.ptr, width);
+}
+
+std::string FixedText(double value, int width, int decimals) {
+  std::string s;
+  AppendFixed(s, value, width, decimals);
+  return s;
+}
+
+std::string IntegerText(long long value) {
+  std::string s;
+  AppendInteger(s, value);
+  return s;
+}

@@ -9,5 +9,9 @@
 std::string FixedText(double value, int width, int decimals);
 // A whole number without leading blanks.
 std::string IntegerText(long long value);
+// The same texts appended to out, for writers of long files (no string made per number); an
+// integer is right-aligned in at least width characters.
+void AppendFixed(std::string& out, double value, int width, int decimals);
+void AppendInteger(std::string& out, long long value, int width = 0);
 // s with blanks in front up to width characters.
 std::string PadLeft(std::string s, int width);

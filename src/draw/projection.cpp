@@ -149,9 +149,30 @@ void ViewToWorld(float vx, float vy, float vd, float& x, float& y, float& z) {
   z = float(m[0][2] * vx + m[1][2] * vy + m[2][2] * vd);
 }
 
+namespace {
+// RoundPixel(a / scale) without a division for nearly every point: a * (1 / scale) lies within
+// 3 ulps of the quotient a / scale, so wherever it is not within 1e-7 of a half-integer both
+// round to the same integer; near one, and for large, infinite or undefined values, the
+// quotient is taken after all.
+struct ScaleDivisor {
+  double scale = 1, inverse = 1;
+  int Round(double a, float s) {
+    if (double(s) != scale) scale = s, inverse = 1 / scale;
+    const double q = a * inverse;
+    if (std::fabs(q) < 1e8) {
+      constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+      const double r = (q + Shifter) - Shifter;        // nearest, ties to even
+      if (0.5 - std::fabs(q - r) > 1e-7) return int(r);
+    }
+    return RoundPixel(a / double(s));
+  }
+};
+ScaleDivisor DivideX, DivideY, DivideZ;
+}  // namespace
+
 static void ViewDoubleToPixel(double vx, double vy, int& px, int& py) {
-  px = RoundPixel((vx - ViewState.CentreX) / ViewState.ScaleX) + ViewState.OriginX;
-  py = ViewState.OriginY - RoundPixel((vy - ViewState.CentreY) / ViewState.ScaleY);
+  px = DivideX.Round(vx - ViewState.CentreX, ViewState.ScaleX) + ViewState.OriginX;
+  py = ViewState.OriginY - DivideY.Round(vy - ViewState.CentreY, ViewState.ScaleY);
 }
 
 void WorldToPixel(float x, float y, float z, int& px, int& py) {
@@ -160,7 +181,7 @@ void WorldToPixel(float x, float y, float z, int& px, int& py) {
 
 void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz) {
   ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
-  pz = RoundPixel((Row(2, x, y, z) - ViewState.CentreZ) / ViewState.ScaleZ) + ViewState.OriginZ;
+  pz = DivideZ.Round(Row(2, x, y, z) - ViewState.CentreZ, ViewState.ScaleZ) + ViewState.OriginZ;
 }
 
 void ViewToPixel(float vx, float vy, int& px, int& py) { ViewDoubleToPixel(vx, vy, px, py); }

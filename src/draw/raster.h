@@ -1,38 +1,19 @@
 // The primitive drawing layer: clipping, origin, colour schemes, XOR, line styles, depth buffer,
-// and the world-space moves, lines, markers and facets drawn through it.
+// and the world-space moves, lines, markers and facets drawn through it. Its state is in
+// raster_state.h, the depth buffer in depth_buffer.h, the pixel loops in line_walk.cpp.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "base/vector.h"
+#include "draw/depth_buffer.h"
+#include "draw/raster_state.h"
 
 struct GraphicsDriverTable;
 
 // Puts the drawing layer's operations into their entries of the graphics table.
 void FillRasterEntries(GraphicsDriverTable& table);
-
-// Rasteriser state. Clip rectangle in client pixels, inclusive; the origin is added to every
-// incoming coordinate.
-extern int ClipLeft, ClipTop, ClipRight, ClipBottom;
-extern int OriginLeft, OriginTop;
-extern int CurrentColor;      // after the colour-scheme mapping
-extern int XorMode;           // 0 or 1
-extern int LineStyle;         // 0 solid, 2 dotted, other values dashed
-extern int DepthMode;         // per call: > 0 depth test, 0 no test, < 0 nothing drawn
-extern int DepthEnabled;      // what the depth-tested entries copy into DepthMode (1 here)
-extern int PenX, PenY, PenZ;  // last point of a move or line, viewport-relative
-
-// Depth buffer over client pixels; larger is nearer. At least 3000 x 2000, grown with the
-// framebuffer; stored in 8 x 8 tiles, so read it with DepthAt. Pixels outside it are drawn
-// without a depth test. Only the drawing layer writes it: it keeps track of the tiles written
-// since the last clear, and a clear fills only those.
-constexpr int32_t ClearedDepth = -32760;
-constexpr int32_t NoDepth = 32760;  // depth of the depth-less entry points
-extern std::vector<int32_t> DepthBuffer;
-extern int DepthWidth, DepthHeight;
-int32_t DepthAt(int x, int y);  // ClearedDepth outside the buffer
-void EnsureDepthSize(int w, int h);
 
 // Shading of filled facets. The framework defaults are ShadeBase 0, ShadeLevels 12, BandSize 0.
 extern int ShadeBase, ShadeLevels, BandSize;
@@ -54,6 +35,10 @@ void DepthMove3(float x, float y, float z);
 void DepthLine3(float x, float y, float z);
 void MoveView3(float vx, float vy, float vd);  // view coordinates
 void LineView3(float vx, float vy, float vd);
+// True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects
+// wholly outside the drawing layer's clip rectangle. The projection is linear and its rounding
+// monotonic, so the box's corners bound the pixels of everything inside it.
+bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach);
 // Marker of half-size 4 pixels: kind 1 cross, 2 square, any other a diamond.
 void PointMarker(int kind, float x, float y, float z);
 void ShadedTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3);

@@ -38,8 +38,15 @@ const char* const DxfHeaderLines[] = {
     "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
 };
 
-void Put(const std::string& line) {
+void Put(std::string_view line) {
   if (DxfFile) WriteLine(*DxfFile, line);
+}
+
+// The group code line: the code right-aligned in two characters.
+void PutCode(int code) {
+  if (!DxfFile) return;
+  WriteInteger(*DxfFile, code, 2);
+  WriteLine(*DxfFile, {});
 }
 
 void DxfPoint(int base, int k) {
@@ -106,13 +113,28 @@ void DxfText(int j) {
 }  // namespace
 
 void DxfGroup(int code, const std::string& value) {
-  Put(PadLeft(IntegerText(code), 2));
+  PutCode(code);
   Put(value);
 }
 
-void DxfGroup(int code, const char* value) { DxfGroup(code, std::string(value)); }
-void DxfGroup(int code, int value) { DxfGroup(code, IntegerText(value)); }
-void DxfGroup(int code, float value) { DxfGroup(code, FixedText(value, 6, 3)); }
+void DxfGroup(int code, const char* value) {
+  PutCode(code);
+  Put(value);
+}
+
+void DxfGroup(int code, int value) {
+  PutCode(code);
+  if (!DxfFile) return;
+  WriteInteger(*DxfFile, value);
+  WriteLine(*DxfFile, {});
+}
+
+void DxfGroup(int code, float value) {
+  PutCode(code);
+  if (!DxfFile) return;
+  WriteFixed(*DxfFile, value, 6, 3);
+  WriteLine(*DxfFile, {});
+}
 
 std::string ToWindowsCyrillic(const std::string& s) {
   std::string out = s;

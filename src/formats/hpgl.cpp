@@ -42,12 +42,17 @@ std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
 
 void HpglPenPoint(float x, float y, int pen) {
   if (pen < 0) return;
-  const std::string xy = IntegerText(PlotterX(x)) + "," + IntegerText(PlotterY(y)) + ";";
-  if (pen > 0) {
-    HpglLine("SP" + IntegerText(ExportColour) + ";");
-    HpglLine("PU " + xy);
-  } else {
-    HpglLine("PD " + xy);
+  if (OutputFile* f = HpglFile) {
+    if (pen > 0) {
+      WriteText(*f, "SP");
+      WriteInteger(*f, ExportColour);
+      WriteLine(*f, ";");
+    }
+    WriteText(*f, pen > 0 ? "PU " : "PD ");
+    WriteInteger(*f, PlotterX(x));
+    WriteText(*f, ",");
+    WriteInteger(*f, PlotterY(y));
+    WriteLine(*f, ";");
   }
   TracePenMove(x, y, pen);
 }

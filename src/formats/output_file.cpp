@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/encoding.h"
+#include "base/number_text.h"
 #include "platform/cleanup.h"
 
 namespace {
@@ -212,14 +213,37 @@ void AttachOutputFile(std::FILE* stream, OutputFile& f) {
   f.Stream = stream;
 }
 
+namespace {
+constexpr size_t PendingLimit = size_t(1) << 20;
+
+// Hands the buffer to the stream, making the file with the first block.
+void WritePending(OutputFile& f) {
+  if (!f.Pending.empty() && !f.Failed && OpenStream(f) &&
+      std::fwrite(f.Pending.data(), 1, f.Pending.size(), f.Stream) != f.Pending.size())
+    Fail(f, errno);
+  f.Pending.clear();
+}
+
+// Whether text may be added to the buffer; hands a full buffer to the stream.
+bool Writable(OutputFile& f) {
+  if (f.Failed) return false;
+  if (f.Pending.size() >= PendingLimit) WritePending(f);
+  return !f.Failed;
+}
+
+// Adds what append puts at the end of a string; a count only counts it.
+template <class Append>
+void Add(OutputFile& f, Append append) {
+  if (!f.Counting && !Writable(f)) return;
+  const size_t before = f.Pending.size();
+  append(f.Pending);
+  f.Written += f.Pending.size() - before;
+  if (f.Counting) f.Pending.resize(before);
+}
+}  // namespace
+
 void WriteText(OutputFile& f, std::string_view text) {
-  if (f.Counting) {
-    f.Written += text.size();
-    return;
-  }
-  if (f.Failed || text.empty() || !OpenStream(f)) return;
-  if (std::fwrite(text.data(), 1, text.size(), f.Stream) != text.size()) Fail(f, errno);
-  f.Written += text.size();
+  if (!text.empty()) Add(f, [&](std::string& s) { s.append(text); });
 }
 
 void WriteLine(OutputFile& f, std::string_view text) {
@@ -227,7 +251,16 @@ void WriteLine(OutputFile& f, std::string_view text) {
   WriteText(f, "\r\n");
 }
 
+void WriteFixed(OutputFile& f, double value, int width, int decimals) {
+  Add(f, [&](std::string& s) { AppendFixed(s, value, width, decimals); });
+}
+
+void WriteInteger(OutputFile& f, long long value, int width) {
+  Add(f, [&](std::string& s) { AppendInteger(s, value, width); });
+}
+
 bool FinishOutputFile(OutputFile& f) {
+  WritePending(f);
   if (!OpenStream(f)) return false;  // a file with nothing written is still made
   bool ok = !f.Failed;
   if (ok && (std::fflush(f.Stream) != 0 || std::ferror(f.Stream))) Fail(f, errno), ok = false;
@@ -253,6 +286,7 @@ bool FinishOutputFile(OutputFile& f) {
 }
 
 void AbandonOutputFile(OutputFile& f) {
+  f.Pending.clear();
   if (f.Stream) std::fclose(f.Stream);
   f.Stream = nullptr;
   std::free(f.Memory);

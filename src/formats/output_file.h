@@ -7,12 +7,13 @@
 #include <string_view>
 
 // An output file being written. Stream is the temporary file (or a stream handed in by
-// AttachOutputFile); it is made by the first write, so that questions asked before the data
-// (pen settings, title) leave nothing behind. Failed is set by the first write that did not
+// AttachOutputFile); it is made when the first data reaches it, so that questions asked before
+// the data (pen settings, title) leave nothing behind. Failed is set by the first write that did not
 // go through; Error holds the errno of the first failure, CreateFailed tells that the file
 // itself could not be made.
 struct OutputFile {
   std::FILE* Stream = nullptr;
+  std::string Pending;   // written text not yet handed to Stream
   std::string Path;      // the file to write, as given to the file system (a link resolved)
   std::string TempPath;  // the temporary file beside it; empty for an attached stream
   bool Failed = false;
@@ -23,8 +24,8 @@ struct OutputFile {
   bool InMemory = false;
   char* Memory = nullptr;
   size_t MemorySize = 0;
-  unsigned long long Written = 0;  // bytes taken by WriteText
-  bool Counting = false;           // WriteText only counts (a size estimate), writes nothing
+  unsigned long long Written = 0;  // bytes taken by the writes below
+  bool Counting = false;           // the writes only count (a size estimate), write nothing
 };
 
 // Reasons of a refused or failed output file beyond errno's.
@@ -39,9 +40,13 @@ bool CreateOutputFile(const std::string& path, OutputFile& f);
 // Uses an open stream as the output file (tests: a stream on /dev/full).
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
 
-// Writes text; WriteLine adds the CR LF line end.
+// Writes text; WriteLine adds the CR LF line end. The text is gathered in one buffer and
+// handed to the stream in large blocks.
 void WriteText(OutputFile& f, std::string_view text);
 void WriteLine(OutputFile& f, std::string_view text);
+// Writes a number as FixedText and IntegerText (right-aligned in width) write it.
+void WriteFixed(OutputFile& f, double value, int width, int decimals);
+void WriteInteger(OutputFile& f, long long value, int width = 0);
 
 // Flushes and closes; when every write went through, the temporary file replaces path. On any
 // failure the temporary file is removed, an existing file under path stays as it was, and the

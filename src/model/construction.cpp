@@ -2,6 +2,8 @@
 #include "model/construction.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "model/store.h"
 
@@ -10,11 +12,6 @@ using Ext = long double;  // intermediate precision; values carried between step
 
 constexpr int MaxArcSegments = 300;
 constexpr int MaxBoxCharacters = 80;
-
-void AddArcPoint(float cx, float cy, float cz, float ux, float uy, float uz, float vx, float vy,
-                 float vz, Ext c, Ext s) {
-  AddPoint(float(cx + c * ux + s * vx), float(cy + c * uy + s * vy), float(cz + c * uz + s * vz));
-}
 
 // Number of chords of an arc: n - 1 points wanted, or one chord per 16*tol of arc length.
 int ArcSegments(float r, float a1, float a2, float tol, int n) {
@@ -27,11 +24,16 @@ int ArcSegments(float r, float a1, float a2, float tol, int n) {
 }
 
 // Applies f to every coordinate of every point (only when there are elements) and every
-// text corner of the current object.
+// text corner of the current object. Points held in memory are changed in place in one pass.
 template <class F>
 void TransformObject(F f) {
   if (ElementCount > 0) {
-    for (int i = 1; i <= PointCount; ++i) {
+    const int inMemory = PointCount < MemoryPoints ? PointCount : MemoryPoints;
+    float* const xs = PointX;
+    float* const ys = PointY;
+    float* const zs = PointZ;
+    for (int i = 1; i <= inMemory; ++i) f(xs[i], ys[i], zs[i]);
+    for (int i = inMemory + 1; i <= PointCount; ++i) {
       float x = 0, y = 0, z = 0;
       GetPoint(i, x, y, z);
       f(x, y, z);
@@ -49,13 +51,41 @@ void TransformObject(F f) {
     SetTextCorners(j, x1, y1, z1, x2, y2, z2, x3, y3, z3);
   }
 }
-}  // namespace
 
-void AddArc(float cx, float cy, float cz, float ux, float uy, float uz, float vx, float vy,
-            float vz, float r, float a1, float a2, float tol, int n) {
+// c + (q - c)*k for one coordinate, rounded once to single. About the origin every step is
+// exact in double (a product of two singles has at most 48 bits), so double gives the same
+// single as the intermediate precision, faster.
+inline float Scaled(float q, float c, float k) {
+  if (c == 0) return float((double(q) - c) * k + c);
+  return float((Ext(q) - c) * k + c);
+}
+
+// The points of the arcs built last: a picture of many equal parts asks for the same arcs
+// again and again, and the cosines and sines of each cost more than the rest of the part.
+// An arc's points depend only on its arguments, so a stored arc gives exactly the same ones.
+struct ArcArguments {
+  float values[13];
+  int n;
+  bool operator==(const ArcArguments& o) const {
+    return n == o.n && std::memcmp(values, o.values, sizeof values) == 0;
+  }
+};
+struct StoredArc {
+  ArcArguments arguments;
+  std::vector<float> xyz;  // the points in order, three coordinates each
+};
+constexpr int StoredArcCount = 4;
+StoredArc StoredArcs[StoredArcCount];
+int StoredArcsUsed = 0, NextStoredArc = 0;
+
+void ComputeArc(std::vector<float>& xyz, float cx, float cy, float cz, float ux, float uy, float uz,
+                float vx, float vy, float vz, float r, float a1, float a2, float tol, int n) {
+  auto add = [&](Ext c, Ext s) {
+    xyz.insert(xyz.end(), {float(cx + c * ux + s * vx), float(cy + c * uy + s * vy),
+                           float(cz + c * uz + s * vz)});
+  };
   int segments = ArcSegments(r, a1, a2, tol, n);
-  StartPolyline();
-  AddArcPoint(cx, cy, cz, ux, uy, uz, vx, vy, vz, r * std::cos(Ext(a1)), r * std::sin(Ext(a1)));
+  add(r * std::cos(Ext(a1)), r * std::sin(Ext(a1)));
   // Interior points by repeated rotation of the running pair (c, s).
   float da = float((Ext(a2) - a1) / segments);
   float cd = float(std::cos(Ext(da)));
@@ -67,9 +97,29 @@ void AddArc(float cx, float cy, float cz, float ux, float uy, float uz, float vx
     float ns = float(Ext(c) * sd + Ext(s) * cd);
     c = nc;
     s = ns;
-    AddArcPoint(cx, cy, cz, ux, uy, uz, vx, vy, vz, c, s);
+    add(c, s);
   }
-  AddArcPoint(cx, cy, cz, ux, uy, uz, vx, vy, vz, r * std::cos(Ext(a2)), r * std::sin(Ext(a2)));
+  add(r * std::cos(Ext(a2)), r * std::sin(Ext(a2)));
+}
+}  // namespace
+
+void AddArc(float cx, float cy, float cz, float ux, float uy, float uz, float vx, float vy,
+            float vz, float r, float a1, float a2, float tol, int n) {
+  const ArcArguments arguments{{cx, cy, cz, ux, uy, uz, vx, vy, vz, r, a1, a2, tol}, n};
+  const StoredArc* arc = nullptr;
+  for (int i = 0; i < StoredArcsUsed && !arc; ++i)
+    if (StoredArcs[i].arguments == arguments) arc = &StoredArcs[i];
+  if (!arc) {
+    StoredArc& slot = StoredArcs[NextStoredArc];
+    NextStoredArc = (NextStoredArc + 1) % StoredArcCount;
+    if (StoredArcsUsed < StoredArcCount) ++StoredArcsUsed;
+    slot.arguments = arguments;
+    slot.xyz.clear();
+    ComputeArc(slot.xyz, cx, cy, cz, ux, uy, uz, vx, vy, vz, r, a1, a2, tol, n);
+    arc = &slot;
+  }
+  StartPolyline();
+  AddPoints(arc->xyz.data(), int(arc->xyz.size() / 3));
 }
 
 void MoveObject(float dx, float dy, float dz) {
@@ -82,9 +132,27 @@ void MoveObject(float dx, float dy, float dz) {
 
 void ScaleObject(float cx, float cy, float cz, float k) {
   TransformObject([&](float& x, float& y, float& z) {
-    x = float((Ext(x) - cx) * k + cx);
-    y = float((Ext(y) - cy) * k + cy);
-    z = float((Ext(z) - cz) * k + cz);
+    x = Scaled(x, cx, k);
+    y = Scaled(y, cy, k);
+    z = Scaled(z, cz, k);
+  });
+}
+
+void ScaleAndMoveObject(float cx, float cy, float cz, float k, float dx, float dy, float dz) {
+  if (cx == 0 && cy == 0 && cz == 0) {
+    // About the origin: the steps of Scaled in double, which the compiler can do four at once.
+    const double kd = k;
+    TransformObject([=](float& x, float& y, float& z) {
+      x = float((double(x) - cx) * kd + cx) + dx;
+      y = float((double(y) - cy) * kd + cy) + dy;
+      z = float((double(z) - cz) * kd + cz) + dz;
+    });
+    return;
+  }
+  TransformObject([&](float& x, float& y, float& z) {
+    x = Scaled(x, cx, k) + dx;
+    y = Scaled(y, cy, k) + dy;
+    z = Scaled(z, cz, k) + dz;
   });
 }
 

@@ -11,6 +11,8 @@ void AddArc(float cx, float cy, float cz, float ux, float uy, float uz, float vx
 void MoveObject(float dx, float dy, float dz);
 // Replaces every point and text corner q by c + (q - c)*k.
 void ScaleObject(float cx, float cy, float cz, float k);
+// ScaleObject followed by MoveObject(dx, dy, dz), in one pass with the same results.
+void ScaleAndMoveObject(float cx, float cy, float cz, float k, float dx, float dy, float dz);
 // Adds a text h high and w per character long (at most 80 characters counted), anchored at the
 // middle of its left edge, along the direction whose sine and cosine are (sa, ca).
 void PlaceText(const std::string& s, float x, float y, float z, float sa, float ca, float h,

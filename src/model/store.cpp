@@ -230,6 +230,19 @@ void AddPoint(float x, float y, float z) {
   PutPoint(PointCount, x, y, z);
 }
 
+void AddPoints(const float* xyz, int count) {
+  if (PointCount >= 0 && PointCount + count <= MemoryPoints) {
+    for (int k = 0; k < count; ++k) {
+      ++PointCount;
+      PointX[PointCount] = xyz[3 * k];
+      PointY[PointCount] = xyz[3 * k + 1];
+      PointZ[PointCount] = xyz[3 * k + 2];
+    }
+    return;
+  }
+  for (int k = 0; k < count; ++k) AddPoint(xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2]);
+}
+
 void EndObject() {
   ElementStart[0] = ElementCount;
   int start = 0, type = 0, colour = 0;

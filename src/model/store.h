@@ -70,6 +70,7 @@ void StartTriangle();
 void StartQuad();
 void StartQuadStrip();
 void AddPoint(float x, float y, float z);
+void AddPoints(const float* xyz, int count);  // count points, three coordinates each
 // Writes the terminator entry; the object must be ended before it is read. May run again.
 void EndObject();
 

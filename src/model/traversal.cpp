@@ -1,6 +1,7 @@
 // Traversal of the current object: the per-type screen output, the extents and the dispatch.
 #include "model/traversal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/scoped_swap.h"
@@ -78,6 +79,54 @@ void DrawElement(int s, int e, int t) {
   }
 }
 
+// Half-size in pixels of what an element may draw around its points (the point marker).
+constexpr int MarkerReach = 4;
+
+// True when every element of the object is a polyline, a segment list or a point, all its
+// points are in memory and their bounding box projects wholly outside the clip rectangle (a
+// point marker's reach included): then nothing of its elements would show, lines lying within
+// the hull of their ends.
+bool ElementsOutsideView(int count) {
+  if (Move3 != DepthMove3 || Line3 != DepthLine3 || PointCount < 1 || PointCount > MemoryPoints ||
+      count >= MemoryElements)
+    return false;
+  for (int i = 1; i <= count; ++i) {
+    const int t = ElementTypeOf[i];
+    if (ElementStart[i] > 0 && t != Polyline && t != SegmentList && t != 0) return false;
+  }
+  float lo[3] = {PointX[1], PointY[1], PointZ[1]}, hi[3] = {lo[0], lo[1], lo[2]};
+  for (int k = 2; k <= PointCount; ++k) {
+    lo[0] = std::min(lo[0], PointX[k]), hi[0] = std::max(hi[0], PointX[k]);
+    lo[1] = std::min(lo[1], PointY[k]), hi[1] = std::max(hi[1], PointY[k]);
+    lo[2] = std::min(lo[2], PointZ[k]), hi[2] = std::max(hi[2], PointZ[k]);
+  }
+  if (!(lo[0] == lo[0] && lo[1] == lo[1] && lo[2] == lo[2] && hi[0] == hi[0] && hi[1] == hi[1] &&
+        hi[2] == hi[2]))
+    return false;  // an undefined coordinate: no bound
+  return WorldBoxOutsideClip(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2], MarkerReach);
+}
+
+// Leaves the pen where drawing elements 1..count would have left it: at the last point the
+// last element with points drew to, or at its marker's centre. The point lies outside the clip
+// rectangle, so the move plots nothing.
+void PenAfterElements(int count) {
+  for (int i = count; i >= 1; --i) {
+    int s = 0, e = -1, t = 0, colour = 0;
+    GetElement(i, s, e, t, colour);
+    const int a = std::abs(s);
+    if (e < a) continue;
+    if (a == e) {
+      int px, py;
+      WorldToPixel(PointX[a], PointY[a], PointZ[a], px, py);
+      GraphicsDriver.MoveTo(px, py);
+      return;
+    }
+    const int last = s > 0 && t <= Polyline ? e : a + 2 * ((e - a + 1) / 2) - 1;
+    Move3(PointX[last], PointY[last], PointZ[last]);
+    return;
+  }
+}
+
 void WidenByText(int j, float& x1, float& y1, float& x2, float& y2) {
   std::string s;
   float ax, ay, az, bx, by, bz, cx, cy, cz;
@@ -100,16 +149,21 @@ void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, i
 
 void DrawObject() {
   const int count = StoredElementCount();
+  const bool hidden = ElementsOutsideView(count);
   bool stopped = false;
+  int drawn = 0;
   for (int i = 1; i <= count; ++i) {
     if (GraphicsDriver.KeyPressed()) {
       stopped = true;
       break;
     }
+    drawn = i;
+    if (hidden) continue;
     int s = 0, e = -1, t = 0, colour = 0;
     GetElement(i, s, e, t, colour);
     DrawElement(s, e, t);
   }
+  if (hidden) PenAfterElements(drawn);
   GraphicsDriver.SetLineStyle(0, 0, 1);
   for (int j = 1; !stopped && j <= TextCount; ++j) {
     if (GraphicsDriver.KeyPressed()) break;

@@ -41,7 +41,8 @@ extern void (*HpglOutput)();     // mode 7: the HPGL pen path
 void NoObjectWriter();
 
 // Screen output of the current object; stops before the next element or text when a key
-// is waiting (the key is left in the queue).
+// is waiting (the key is left in the queue). Lines and points wholly outside the clip
+// rectangle are not drawn; the pen is left where drawing them would have left it.
 void DrawObject();
 // A text through the stroke font into the parallelogram of three pixel corners
 // (start and end of the baseline, upper-left corner), viewport pixels.

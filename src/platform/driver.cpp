@@ -91,6 +91,7 @@ void InitGraphicsDriver() {
       .DevicePixel = NoPixel,
       .DeviceXorPixel = NoPixel,
       .DeviceLine = NoLine,
+      .DeviceIsFramebuffer = False,
       .SetXorMode = NoInt,
       .SetLineStyle = NoStyle,
       .Line = NoRect,
@@ -138,6 +139,7 @@ void FillGraphicsDriver() {
   g.DevicePixel = FbDevicePixel;
   g.DeviceXorPixel = FbDeviceXorPixel;
   g.DeviceLine = FbDeviceLine;
+  g.DeviceIsFramebuffer = True;
   g.KeyPressed = PumpMessages;
   g.ReadKeyByte = ReadKeyByteImpl;
   g.ReadRawKeyByte = WaitKeyByte;

@@ -1,5 +1,5 @@
 // The GraphicsDriver table: the 46 replaceable operations through which every pixel, key and
-// mouse position of the framework passes.
+// mouse position of the framework passes, and whether its device is the framebuffer.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +29,26 @@ struct GraphicsDriverTable {
   void (*FillBar)(int x1, int y1, int x2, int y2);
   void (*ClearBar)(int x1, int y1, int x2, int y2);
 
-  // Device painting: device coordinates, origin and clipping already applied.
+  // Device painting: device coordinates, origin and clipping already applied. A device line
+  // covers both of its end pixels (a line from a point to itself draws nothing); along its
+  // major axis (x when |dx| >= |dy|) pixel k of 0..n takes the minor coordinate of the exact
+  // line rounded to nearest, ties to even.
   void (*DevicePixel)(int x, int y, int c);
   void (*DeviceXorPixel)(int x, int y, int c);
   void (*DeviceLine)(int x1, int y1, int x2, int y2, int c);
+  // True when the three device entries above are the framebuffer's own: the drawing layer then
+  // writes their pixels into the ShadowMap itself, with the same results. A table whose device
+  // is anything else (a recorder, say) answers false, and every pixel goes through it.
+  bool (*DeviceIsFramebuffer)();
 
-  // Drawing operations of the primitive drawing layer.
+  // Drawing operations of the primitive drawing layer. Their lines (Line, LineTo, DepthLine,
+  // DepthLineTo) cover both end pixels too, stepped from the end with the smaller major
+  // coordinate, the minor coordinate truncated toward zero; dotted and dashed lines show the
+  // pixels of their pattern. LineTo and DepthLineTo end on the given point: the pen moves
+  // there, and its pixel is plotted once more as a move plots it (in XOR mode that turns the
+  // line's end pixel back; a solid line has drawn it already). A depth-tested DepthSpan shows
+  // its visible runs, each the pixels of the device line from the run's first pixel to the
+  // hidden pixel after it, that one left out.
   void (*SetXorMode)(int flag);
   void (*SetLineStyle)(int style, int pattern, int thickness);
   void (*Line)(int x1, int y1, int x2, int y2);

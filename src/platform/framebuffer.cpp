@@ -13,7 +13,7 @@
 
 
 uint32_t Palette[PaletteSize];
-std::vector<uint32_t> ShadowMap;
+LargePixels ShadowMap;
 int ShadowWidth = 0;
 int ShadowHeight = 0;
 int ColourScheme = 0;
@@ -62,32 +62,31 @@ void AdviseLargePages(void* p, size_t bytes) {
 #endif
 }
 
-// The advice must come before the pages are first touched, so fresh memory is reserved,
-// advised and only then filled.
-template <class T>
-void AssignLarge(std::vector<T>& buffer, size_t n, T value) {
-  if (buffer.capacity() < n) {
-    std::vector<T> fresh;
-    fresh.reserve(n);
-    AdviseLargePages(fresh.data(), n * sizeof(T));
-    buffer.swap(fresh);
+// The advice must come before the pages are first touched, so fresh memory is reserved and
+// advised; its cells are left unwritten. True when the memory is fresh, and so zero.
+template <class V>
+bool ReserveLarge(V& buffer, size_t n) {
+  const bool fresh = buffer.capacity() < n;
+  if (fresh) {
+    V memory;
+    memory.reserve(n);
+    AdviseLargePages(memory.data(), n * sizeof(typename V::value_type));
+    buffer.swap(memory);
+    buffer.clear();
   }
-  buffer.assign(n, value);
+  buffer.resize(n);
+  return fresh;
 }
 }  // namespace
 
-void AssignLargeBuffer(std::vector<uint32_t>& buffer, size_t n, uint32_t value) {
-  AssignLarge(buffer, n, value);
-}
-void AssignLargeBuffer(std::vector<int32_t>& buffer, size_t n, int32_t value) {
-  AssignLarge(buffer, n, value);
-}
+void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
 
 void InitFramebuffer() {
   FillPalette();
   ShadowWidth = 3000;
   ShadowHeight = 2000;
-  AssignLargeBuffer(ShadowMap, size_t(ShadowWidth) * ShadowHeight, 0);
+  const size_t n = size_t(ShadowWidth) * ShadowHeight;
+  if (!ReserveLarge(ShadowMap, n)) std::fill_n(ShadowMap.data(), n, 0u);  // fresh memory: black
   ColourScheme = 0;
   DeviceClip = {0, 0, ShadowWidth, ShadowHeight};
   PenColour = Palette[15];
@@ -97,8 +96,8 @@ void InitFramebuffer() {
 void EnsureFramebufferSize(int w, int h) {
   if (w <= ShadowWidth && h <= ShadowHeight) return;
   int nw = std::max(w, ShadowWidth), nh = std::max(h, ShadowHeight);
-  std::vector<uint32_t> grown;
-  AssignLargeBuffer(grown, size_t(nw) * nh, 0);
+  LargePixels grown;
+  ReserveLarge(grown, size_t(nw) * nh);  // fresh memory: black
   for (int y = 0; y < ShadowHeight; ++y)
     std::copy_n(&ShadowMap[size_t(y) * ShadowWidth], ShadowWidth, &grown[size_t(y) * nw]);
   ShadowMap.swap(grown);

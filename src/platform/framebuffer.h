@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 constexpr int PaletteSize = 529;
@@ -15,8 +17,37 @@ constexpr unsigned RedOf(uint32_t c) { return c & 0xFF; }
 constexpr unsigned GreenOf(uint32_t c) { return (c >> 8) & 0xFF; }
 constexpr unsigned BlueOf(uint32_t c) { return (c >> 16) & 0xFF; }
 
+// The framebuffer and the depth buffer live in memory that the system is asked to back with
+// large pages where it can: they are tens of megabytes read and written at random, and with
+// small pages most of a steep line's time goes to page-table walks. Their allocator gives
+// memory that reads as zero and does not write new elements: the system's fresh pages come
+// zeroed and stay untouched, so the parts of a buffer nobody uses take no memory (calloc
+// clears only memory it hands out again).
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <class U>
+  void construct(U*) {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(static_cast<A&&>(a)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const { return true; }
+};
+using LargePixels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
+using LargeCells = std::vector<int32_t, ZeroedAllocator<int32_t>>;
+
 // The framebuffer: at least 3000 x 2000 pixels, grown to the client size when that is larger.
-extern std::vector<uint32_t> ShadowMap;
+extern LargePixels ShadowMap;  // zero where never written
 extern int ShadowWidth;
 extern int ShadowHeight;
 
@@ -28,11 +59,9 @@ extern uint64_t FramebufferVersion;
 void InitFramebuffer();                  // palette, map cleared to black, scheme 0, pen white
 void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 
-// Fills buffer with n copies of value, in memory that the system is asked to back with large
-// pages where it can: the framebuffer and the depth buffer are tens of megabytes read and
-// written at random, and with small pages most of a steep line's time goes to page-table walks.
-void AssignLargeBuffer(std::vector<uint32_t>& buffer, size_t n, uint32_t value);
-void AssignLargeBuffer(std::vector<int32_t>& buffer, size_t n, int32_t value);
+// Makes buffer n cells long without writing them: newly allocated memory reads as zero,
+// memory kept from before keeps what it held.
+void ReserveLargeBuffer(LargeCells& buffer, size_t n);
 
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+
+#include <cmath>
 
 #include "draw/console_text.h"
 #include "platform/driver.h"
@@ -127,6 +130,32 @@ TEST_F(ProjectionTest, PixelRoundingIsToNearestWithTiesToEven) {
   WorldToPixel(2.5f, -2.5f, 0, px, py);
   EXPECT_EQ(px, 511 + 2);
   EXPECT_EQ(py, 331 + 2);
+}
+
+// Pixels are the rounded quotient of the view offset by the scale, for every scale, also next
+// to half-integers where a product with the scale's inverse could round the other way.
+TEST_F(ProjectionTest, PixelsAreTheRoundedQuotientEvenNextToHalfIntegers) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> scale(0.001f, 50.0f), offset(-3e4f, 3e4f);
+  int checked = 0;
+  for (int i = 0; i < 20000; ++i) {
+    ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = scale(rng);
+    ViewState.CentreX = offset(rng) / 100;
+    const double s = ViewState.ScaleX;
+    // A point whose quotient lies within a few units in the last place of k + 1/2, or anywhere.
+    const double k = std::floor(offset(rng) / s);
+    float x = i % 2 ? float((k + 0.5) * s + ViewState.CentreX) : offset(rng);
+    for (int step = -2; step <= 2; ++step, x = std::nextafter(x, 1e30f)) {
+      int px, py, pz;
+      WorldToPixelDepth(x, x, x, px, py, pz);
+      EXPECT_EQ(px, RoundPixel((double(x) - ViewState.CentreX) / s) + ViewState.OriginX)
+          << "x " << x << " scale " << s;
+      EXPECT_EQ(py, ViewState.OriginY - RoundPixel((double(x) - ViewState.CentreY) / s));
+      EXPECT_EQ(pz, RoundPixel((double(x) - ViewState.CentreZ) / s) + ViewState.OriginZ);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 100000);
 }
 
 TEST_F(ProjectionTest, FarPointsGiveLargeButValidPixels) {

@@ -34,17 +34,22 @@ void RecordLine(int x1, int y1, int x2, int y2, int c) {
   Calls.push_back({'l', x1, y1, x2, y2, c});
 }
 
+bool IsFramebuffer() { return true; }
+bool IsNotFramebuffer() { return false; }
+
 void UseRecorder() {
   Calls.clear();
   GraphicsDriver.DevicePixel = RecordPixel;
   GraphicsDriver.DeviceXorPixel = RecordXor;
   GraphicsDriver.DeviceLine = RecordLine;
+  GraphicsDriver.DeviceIsFramebuffer = IsNotFramebuffer;
 }
 
 void UseFramebuffer() {
   GraphicsDriver.DevicePixel = FbDevicePixel;
   GraphicsDriver.DeviceXorPixel = FbDeviceXorPixel;
   GraphicsDriver.DeviceLine = FbDeviceLine;
+  GraphicsDriver.DeviceIsFramebuffer = IsFramebuffer;
 }
 
 // The x (or y) coordinates of the recorded pixel calls of one kind.
@@ -234,8 +239,8 @@ TEST_F(RasterTest, DepthTestedSpanIsDrawnAsRunsAroundANearerLine) {
   UseRecorder();
   GraphicsDriver.SetColor(10);
   GraphicsDriver.DepthSpan(110, 100, 50, 190, 100, 50);
-  // Each run goes to one pixel beyond its last visible pixel; the hidden pixel is left out.
-  std::vector<Call> expected = {{'l', 110, 100, 150, 100, 10}, {'l', 151, 100, 191, 100, 10}};
+  // Each run is one device line to its last visible pixel; the hidden pixel is left out.
+  std::vector<Call> expected = {{'l', 110, 100, 149, 100, 10}, {'l', 151, 100, 190, 100, 10}};
   EXPECT_EQ(Calls, expected);
   EXPECT_EQ(DepthAt(150, 100), 100);
   EXPECT_EQ(DepthAt(149, 100), 50);
@@ -538,13 +543,10 @@ TEST_F(RasterWorldTest, PointMarkersOfEachKind) {
 
 // The direct framebuffer path must give the pixels the table path gives on a device whose
 // line leaves out its last pixel (the device the visible runs are written for).
+// The framebuffer's device entries, reached through the table as any other device's.
 void ReferencePixel(int x, int y, int c) { FbDevicePixel(x, y, c); }
 void ReferenceXor(int x, int y, int c) { FbDeviceXorPixel(x, y, c); }
-void ReferenceLine(int x1, int y1, int x2, int y2, int c) {
-  ForEachLinePixel(x1, y1, x2, y2, [&](int x, int y) {
-    if (x != x2 || y != y2) FbDevicePixel(x, y, c);
-  });
-}
+void ReferenceLine(int x1, int y1, int x2, int y2, int c) { FbDeviceLine(x1, y1, x2, y2, c); }
 
 void RandomDrawing(unsigned seed) {
   std::mt19937 rng(seed);
@@ -583,6 +585,52 @@ void RandomDrawing(unsigned seed) {
   GraphicsDriver.SetLineStyle(0, 0, 1);
 }
 
+// A line back to the point just plotted is left out only while it would change nothing: a new
+// colour, a cleared depth buffer or a pixel drawn over in between make it draw again.
+TEST_F(RasterTest, ALineToThePointJustPlottedDrawsWhenAnythingChanged) {
+  DepthEnabled = 1;
+  GraphicsDriver.ClearDepth();
+  GraphicsDriver.SetColor(10);
+  GraphicsDriver.DepthMoveTo(50, 50, 5);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[10]);
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[12]) << "a new colour";
+  GraphicsDriver.ClearDepth();
+  EXPECT_EQ(DepthAt(50, 50), ClearedDepth);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(DepthAt(50, 50), 5) << "a cleared depth buffer";
+  GraphicsDriver.SetColor(14);
+  GraphicsDriver.DepthLine(40, 50, 9, 60, 50, 9);  // nearer, over the point
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthMoveTo(50, 50, 5);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[14]) << "hidden behind the nearer line";
+  GraphicsDriver.ClearDepth();
+  GraphicsDriver.ClearBar(45, 45, 55, 55);
+  GraphicsDriver.DepthLineTo(50, 50, 5);
+  EXPECT_EQ(ShadowAt(50, 50), Palette[12]) << "a pixel cleared in between";
+}
+
+// The depth buffer's memory is filled only where drawing reaches: after a new start over the
+// same memory, depths drawn before are gone, wherever the next lines fall.
+TEST_F(RasterTest, DepthsOfAnEarlierStartAreGoneWithoutAClear) {
+  DepthEnabled = 1;
+  GraphicsDriver.SetColor(10);
+  for (int y = 0; y < 700; y += 7) GraphicsDriver.DepthLine(0, y, 900, 1000, y + 3, 900);
+  InitRaster();
+  GraphicsDriver.SetViewport(0, 0, 1024, 768);
+  DepthEnabled = 1;
+  for (int y = 0; y < 700; y += 7) EXPECT_EQ(DepthAt(500, y + 1), ClearedDepth) << y;
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthLine(0, 350, -500, 1000, 351, -500);
+  GraphicsDriver.DepthMoveTo(2, 0, -600);  // a point alone, where a line stood before
+  EXPECT_EQ(ShadowAt(500, 350), Palette[12]);
+  EXPECT_EQ(DepthAt(500, 350), -500);
+  EXPECT_EQ(ShadowAt(2, 0), Palette[12]);
+}
+
 TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
   DepthEnabled = 1;
   for (unsigned seed : {1u, 2u, 3u}) {
@@ -591,7 +639,7 @@ TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
     GraphicsDriver.ClearDepth();
     RandomDrawing(seed);
     const auto fast = Snapshot(0, 0, 260, 220);
-    const std::vector<int32_t> fastDepth = DepthBuffer;
+    const std::vector<int32_t> fastDepth(DepthBuffer.begin(), DepthBuffer.end());
 
     GraphicsDriver.SetViewport(0, 0, 1024, 768);
     GraphicsDriver.ClearViewport();
@@ -599,6 +647,7 @@ TEST_F(RasterTest, DirectFramebufferPathMatchesTheTablePath) {
     GraphicsDriver.DevicePixel = ReferencePixel;
     GraphicsDriver.DeviceXorPixel = ReferenceXor;
     GraphicsDriver.DeviceLine = ReferenceLine;
+    GraphicsDriver.DeviceIsFramebuffer = IsNotFramebuffer;
     RandomDrawing(seed);
     UseFramebuffer();
     EXPECT_EQ(Snapshot(0, 0, 260, 220), fast) << "seed " << seed;

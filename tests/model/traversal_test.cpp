@@ -11,6 +11,7 @@
 #include "model/named_hooks.h"
 #include "model/store.h"
 #include "platform/driver.h"
+#include "platform/framebuffer.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
@@ -336,6 +337,74 @@ TEST_F(TraversalTest, AKeyShortensTheScreenButNotTheFile) {
   OutputMode = 0;
   EXPECT_TRUE(Steps.empty());
   EXPECT_EQ(Writers, std::vector<std::string>{"dxf 11"});
+}
+
+}  // namespace
+
+namespace {
+
+// With the drawing layer's own world hooks an object wholly outside the window is not drawn;
+// what it leaves behind (pixels, pen, depth mode) must be what drawing it would have left.
+// Wrapping the hooks turns the shortcut off, giving the reference.
+void WrappedMove3(float x, float y, float z) { DepthMove3(x, y, z); }
+void WrappedLine3(float x, float y, float z) { DepthLine3(x, y, z); }
+
+struct PenState {
+  int x, y, z, depthMode;
+  bool operator==(const PenState& o) const {
+    return x == o.x && y == o.y && z == o.z && depthMode == o.depthMode;
+  }
+};
+
+class CullTest : public FrameworkTest {
+ protected:
+  void SetUp() override {
+    FrameworkTest::SetUp();
+    InitView();
+    SetWindowViewport();
+    DepthEnabled = 1;
+  }
+  // Draws the current object with the shortcut on or off; the pen state afterwards.
+  PenState Draw(bool shortcut) {
+    Move3 = shortcut ? DepthMove3 : WrappedMove3;
+    Line3 = shortcut ? DepthLine3 : WrappedLine3;
+    GraphicsDriver.ClearViewport();
+    GraphicsDriver.ClearDepth();
+    PenX = PenY = PenZ = 7;
+    DrawObject();
+    return {PenX, PenY, PenZ, DepthMode};
+  }
+};
+
+TEST_F(CullTest, AnObjectOutsideTheWindowLeavesWhatDrawingItWould) {
+  struct Case {
+    const char* name;
+    float dx, dy;   // where the object is moved, mm (the window is about 1 mm per pixel)
+    int lastType;   // type of the last element
+    int lastCount;  // its points
+  };
+  const Case cases[] = {
+      {"FarRightPolyline", 5000, 0, Polyline, 4},
+      {"FarBelowSegmentsOddCount", 0, -5000, SegmentList, 5},
+      {"JustBeyondTheLeftEdgeMarker", -560, 0, Polyline, 1},
+      {"InsideIsDrawn", 0, 0, SegmentList, 4},
+      {"AcrossTheEdge", 480, 0, Polyline, 3},
+  };
+  for (const Case& c : cases) {
+    BeginObject();
+    StartPolyline();
+    for (int i = 0; i < 6; ++i) AddPoint(c.dx + 10.0f * i, c.dy + 3.0f * i * i, 2.0f * i);
+    if (c.lastType == SegmentList) StartSegments(); else StartPolyline();
+    for (int i = 0; i < c.lastCount; ++i) AddPoint(c.dx - 20.0f * i, c.dy + 7.0f * i, -1.0f * i);
+    EndObject();
+    const PenState reference = Draw(false);
+    const LargePixels pixels = ShadowMap;
+    const PenState culled = Draw(true);
+    EXPECT_TRUE(culled == reference) << c.name << ": pen " << culled.x << "," << culled.y << ","
+                                     << culled.z << " instead of " << reference.x << ","
+                                     << reference.y << "," << reference.z;
+    EXPECT_TRUE(ShadowMap == pixels) << c.name;
+  }
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class RedrawTest : public ::testing::Test {
         if (At(x, y) == Palette[colour]) return true;
     return false;
   }
-  static std::vector<uint32_t> Snapshot() { return ShadowMap; }
+  static std::vector<uint32_t> Snapshot() { return {ShadowMap.begin(), ShadowMap.end()}; }
 };
 
 TEST_F(RedrawTest, NewPictureClearsAndFramesTheWindow) {

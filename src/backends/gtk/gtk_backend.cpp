@@ -36,17 +36,30 @@ uint64_t QueuedVersion = 0;
 int ClientW = 1, ClientH = 1;  // in device pixels
 bool Settled = false;          // the window is shown; later size changes repaint
 double ScrollDelta = 0;        // smooth scrolling, in notches
-// RASKROY_WINDOW_TRACE names a file that receives every key byte the window pushes ("key e0")
-// and the client area's place in the window at every size change ("client W H X Y"): how a
-// test driving the window from outside finds the client area and sees the keys arrive.
+// RASKROY_WINDOW_TRACE names a file that receives every key byte the window pushes ("key e0 T",
+// T in milliseconds), the client area's place in the window at every size change ("client W H
+// X Y") and the times of finished and shown pictures: how a test driving the window from
+// outside finds the client area, sees the keys arrive and times the answers.
 FILE* WindowTrace = nullptr;
 GdkCursor* BlankCursor = nullptr;
 
 int Scale() { return Area ? gtk_widget_get_scale_factor(Area) : 1; }
 
+// Milliseconds of the system's monotonic clock, for the times in the trace.
+double TraceTime() { return double(g_get_monotonic_time()) / 1000.0; }
+
 void Trace(const std::string& bytes) {
   if (WindowTrace == nullptr || bytes.empty()) return;
-  for (char c : bytes) std::fprintf(WindowTrace, "key %02x\n", static_cast<unsigned char>(c));
+  for (char c : bytes)
+    std::fprintf(WindowTrace, "key %02x %.3f\n", static_cast<unsigned char>(c), TraceTime());
+  std::fflush(WindowTrace);
+}
+
+// "wait T" when the framework starts waiting for a key (its picture finished), "frame T" when
+// a picture reaches the screen: how a script measures the window's speed.
+void TraceEvent(const char* what) {
+  if (WindowTrace == nullptr) return;
+  std::fprintf(WindowTrace, "%s %.3f\n", what, TraceTime());
   std::fflush(WindowTrace);
 }
 
@@ -71,8 +84,9 @@ void UpdatePicture() {
   const int stride = cairo_image_surface_get_stride(Picture);
   const int rows = std::min(h, ShadowHeight), cols = std::min(w, ShadowWidth);
   for (int y = 0; y < rows; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-    const uint32_t* in = &ShadowMap[size_t(y) * ShadowWidth];
+    // The two buffers never overlap: saying so lets the compiler convert many pixels at once.
+    uint32_t* __restrict out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    const uint32_t* __restrict in = &ShadowMap[size_t(y) * ShadowWidth];
     for (int x = 0; x < cols; ++x) {
       const uint32_t c = in[x];  // red in the low byte; cairo wants it high
       out[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -88,8 +102,11 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
   cairo_set_source_surface(cr, Picture, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
+  TraceEvent("frame");
   return TRUE;
 }
+
+using Clock = std::chrono::steady_clock;
 
 // The framebuffer changed since it was last shown: show it at the next frame.
 void ShowChanges() {
@@ -98,6 +115,14 @@ void ShowChanges() {
     gtk_widget_queue_draw(Area);
   }
 }
+
+// While the framework works between two key waits, its polls take the window's events at
+// most every PumpInterval, and the picture being drawn is shown only once drawing has taken
+// PartialFrameDelay and then at most that often: a quick redraw shows only its finished
+// picture, never the cleared window it starts with.
+constexpr auto PumpInterval = std::chrono::milliseconds(2);
+constexpr auto PartialFrameDelay = std::chrono::milliseconds(100);
+Clock::time_point WorkStarted, LastPump, LastPartialFrame;
 
 void OnSizeAllocate(GtkWidget*, GdkRectangle* rect, gpointer) {
   const int w = std::max(1, rect->width * Scale()), h = std::max(1, rect->height * Scale());
@@ -247,18 +272,20 @@ bool Maximised() {
 
 // Runs GTK until the window is on the screen at its final size, so that the framework lays
 // out its first picture for the real client area.
+// Once it is mapped (and maximised), a round trip to the display server brings in every event
+// its requests caused; when none is left to dispatch after that, the size is final.
 void WaitUntilShown(bool maximise) {
-  using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::seconds(3);
-  int quiet = 0;
   while (Clock::now() < deadline) {
     if (gtk_events_pending()) {
       gtk_main_iteration_do(FALSE);
-      quiet = 0;
       continue;
     }
-    const bool ready = gtk_widget_get_mapped(Area) && (!maximise || Maximised());
-    if (ready && ++quiet >= 50) return;
+    if (gtk_widget_get_mapped(Area) && (!maximise || Maximised())) {
+      gdk_display_sync(gdk_display_get_default());
+      if (!gtk_events_pending()) return;
+      continue;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -307,14 +334,35 @@ void CreateWindow() {
 }
 
 void Pump() {
+  const Clock::time_point now = Clock::now();
+  if (now - LastPump < PumpInterval) return;
+  LastPump = now;
   // Events are taken only while an extended key still fits: a burst of keys waits in the
   // window system instead of pushing the oldest keys out of the queue.
   for (int i = 0; i < 1000 && KeyQueueHasRoom(2) && gtk_events_pending(); ++i)
     gtk_main_iteration_do(FALSE);
-  ShowChanges();
+  if (now - WorkStarted >= PartialFrameDelay && now - LastPartialFrame >= PartialFrameDelay) {
+    LastPartialFrame = now;
+    ShowChanges();
+  }
 }
 
-void Idle() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+// The framework waits for a key: its picture is finished and shown at once; then the main
+// loop sleeps until an event (or a timer of GTK's) wakes it.
+void Idle() {
+  if (QueuedVersion != FramebufferVersion) {
+    TraceEvent("wait");
+    ShowChanges();
+    // The finished picture goes to the screen now, not at the frame clock's next tick.
+    if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gdk_window_process_updates(window, TRUE);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+  }
+  g_main_context_iteration(nullptr, TRUE);
+  WorkStarted = LastPartialFrame = LastPump = Clock::now();
+}
 int Width() { return ClientW; }
 int Height() { return ClientH; }
 
@@ -476,7 +524,7 @@ void UseMemorySettingsWithoutSession() {
 }
 }  // namespace
 
-bool UseGtkBackend(int argc, char** argv) {
+extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
   UseMemorySettingsWithoutSession();
   if (!gtk_init_check(&argc, &argv)) return false;
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.

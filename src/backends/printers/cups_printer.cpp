@@ -1,5 +1,6 @@
-// The CUPS printer: the default destination, its resolution and media, one PDF job per sheet.
-#include "backends/printers/cups_printer.h"
+// The CUPS printer, a plugin of its own: the default destination, its resolution and media,
+// one PDF job per sheet.
+#include "print/printer.h"
 
 #include <cups/cups.h>
 
@@ -9,7 +10,6 @@
 #include <cstring>
 
 #include "backends/printers/pdf_page.h"
-#include "print/printer.h"
 
 namespace {
 // When the destination names no resolution.
@@ -169,10 +169,11 @@ void CupsCancelPage() {
 }
 }  // namespace
 
-void UseCupsPrinter() {
+// The entry of the CUPS plugin: fills table with the CUPS printer, closing a page left open.
+extern "C" void RaskroyCupsPrinter(PrinterBackendTable* table) {
   if (PdfPageOpen()) PdfPageEnd();
   Close(Open);
-  PrinterBackend = {
+  *table = {
       .Name = "cups",
       .Query = CupsQuery,
       .BeginPage = CupsBeginPage,
@@ -182,12 +183,4 @@ void UseCupsPrinter() {
       .EndPage = CupsEndPage,
       .CancelPage = CupsCancelPage,
   };
-}
-
-void InstallPrinterBackend() {
-  const char* dir = std::getenv(PrintToDirVariable);
-  if (dir && *dir)
-    UsePdfFolderPrinter(dir);
-  else
-    UseCupsPrinter();
 }
