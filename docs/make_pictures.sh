@@ -33,3 +33,11 @@ picture tt_two_windows '@'
 picture tt_quick '{Menu 305}'
 picture tt_guide '{Menu 301}'
 picture tt_about '{Menu 302}'
+# The sheet layout: the default rectangles (two blocks), the part sub-menu, a plain grid that
+# fills the sheet, discs in staggered rows, in alternating rows and in a square grid.
+picture tt_sheet '4'
+picture tt_sheet_part '45'
+picture tt_sheet_grid '452500{Enter}3250{Enter}40{Enter}50{Enter}{Esc}31'
+picture tt_sheet_staggered '3{Esc}434'
+picture tt_sheet_alternating '3{Esc}452100{Enter}330{Enter}40{Enter}50{Enter}{Esc}11000{Enter}21000{Enter}'
+picture tt_sheet_square '3{Esc}452100{Enter}330{Enter}40{Enter}50{Enter}{Esc}11000{Enter}2300{Enter}'

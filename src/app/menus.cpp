@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/sheet_menu.h"
 #include "layout/layout.h"
 #include "base/encoding.h"
 #include "draw/console_text.h"
@@ -130,9 +131,11 @@ void MainMenu(MenuKey& key) {
     SetMenuItem(1, Cp866("Файл"));
     SetMenuItem(2, Cp866("Прямоугольные детали"));
     SetMenuItem(3, Cp866("Круглые детали"));
-    RunMenu(3, key);
+    SetMenuItem(4, Cp866("Раскрой листа;Sheet layout"));
+    RunMenu(4, key);
     // Whatever key a sub-menu ends with (Esc included) leads back to this menu; only the file
-    // menu's '~' and this menu's own Esc leave it.
+    // menu's '~' and this menu's own Esc leave it, Esc once unsaved inputs are saved or given
+    // up.
     if (key == '1') {
       FileMenu(key);
       Recalculate();
@@ -142,8 +145,10 @@ void MainMenu(MenuKey& key) {
       RectangularMenu(key);
     } else if (key == '3') {
       RoundMenu(key);
+    } else if (key == '4') {
+      SheetMenu(key);
     } else if (key == KeyEsc) {
-      return;
+      if (AskSaveBeforeLeaving()) return;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "layout/layout.h"
 #include "app/menus.h"
 #include "app/scheme.h"
+#include "app/sheet_menu.h"
 #include "base/bilingual.h"
 #include "draw/console_text.h"
 #include "ui/edit.h"
@@ -48,6 +49,7 @@ void InitFramework() {
       InitViewControl(), InitHelp();                                             // ui
   InitPrint();                                                                   // print
   InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl();                // formats
+  InitSheetMenu();                                                               // app
 }
 
 namespace {
@@ -83,6 +85,7 @@ void RegisterApplicationHooks() {
   OpenDrawingHook = OpenDrawingFromWindow;
   SaveDrawingHook = SaveDrawingFromWindow;
   AfterLoadHook = RecalculateAfterLoad;
+  UnsavedChangesHook = InputsUnsaved;
 }
 
 void Shutdown() {

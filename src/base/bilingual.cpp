@@ -3,16 +3,35 @@
 
 int TextLanguage = 0;
 
+namespace {
+// Marks the byte after it as a character of the text, never a separator.
+constexpr char LiteralMark = '\x1F';
+}  // namespace
+
 std::string TextPart(const std::string& text, int part) {
   if (part < 0) return std::string();
-  size_t start = 0;
-  for (int i = 0; i < part; ++i) {
-    size_t semi = text.find(';', start);
-    if (semi == std::string::npos) return std::string();
-    start = semi + 1;
+  std::string out;
+  int current = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == LiteralMark && i + 1 < text.size()) {
+      c = text[++i];
+    } else if (c == ';') {
+      if (++current > part) break;
+      continue;
+    }
+    if (current == part) out += c;
   }
-  size_t end = text.find(';', start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return current >= part ? out : std::string();
+}
+
+std::string LiteralText(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == ';' || c == LiteralMark) out += LiteralMark;
+    out += c;
+  }
+  return out;
 }
 
 std::string LanguagePart(const std::string& text, size_t maxLength) {

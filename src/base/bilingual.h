@@ -14,6 +14,10 @@ std::string LanguagePart(const std::string& text, size_t maxLength = std::string
 // Part number `part` of the text, empty when missing (no fallback, no cut).
 std::string TextPart(const std::string& text, int part);
 
+// A name (a file name, say) put into a bilingual text as it stands: its ';' does not start
+// another language part. The parts above take the marks out again.
+std::string LiteralText(const std::string& name);
+
 // Advances TextLanguage by one, wrapping from 3 back to 1.
 void NextTextLanguage();
 

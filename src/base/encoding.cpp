@@ -53,6 +53,11 @@ char32_t Unicode1251(unsigned char b) { return b < 0x80 ? b : Upper1251[b - 0x80
 int UnicodeTo866(char32_t u) { return Lookup(Upper866, u); }
 int UnicodeTo1251(char32_t u) { return Lookup(Upper1251, u); }
 
+int TypedKeyByte(char32_t u) {
+  if (UnicodeTo866(u) < 0) return -1;
+  return UnicodeTo1251(u);
+}
+
 char32_t NextUtf8(std::string_view s, size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i++]);
   if (c < 0x80) return c;

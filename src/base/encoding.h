@@ -16,6 +16,9 @@ int UnicodeTo866(char32_t u);
 int UnicodeTo1251(char32_t u);
 char32_t Unicode866(unsigned char b);
 char32_t Unicode1251(unsigned char b);
+// The Windows-1251 byte a typed character arrives as, when code page 866 has that character
+// too; -1 for a character the framework's texts cannot hold (it is not typed at all).
+int TypedKeyByte(char32_t u);
 
 // Decodes one UTF-8 character at s[i], advancing i; U+FFFD on a malformed sequence.
 char32_t NextUtf8(std::string_view s, size_t& i);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/bilingual.h"
 #include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "ui/edit.h"
@@ -21,6 +22,7 @@ std::vector<std::string> FileList;
 int FileCount = 0;
 std::string ListExtension;
 int DirMode = 0;
+std::string ChosenEntryFile;
 
 namespace {
 constexpr int VisibleRows = 3;
@@ -49,10 +51,18 @@ void InsertSorted(const std::string& name, const std::string& fileName) {
   FileCount = int(FileList.size());
 }
 
+bool AtRoot() {
+  std::vector<char> buf(4096);
+  return getcwd(buf.data(), buf.size()) && std::string(buf.data()) == "/";
+}
+
 // The entry of a listed name, or empty when it is not listed.
 std::string EntryName(const std::string& fileName, const std::string& name, int attr) {
   if (DirMode == 1) {
-    if (attr != AttrDirectory || fileName == ".") return "";
+    // A directory is one whatever else its attributes say (read-only: not writable by the
+    // user); ".." leads up except at the root.
+    if (!(attr & AttrDirectory) || fileName == ".") return "";
+    if (fileName == ".." && AtRoot()) return "";
     // Directories are listed by their whole name, so that one with a dot can be entered.
     if (fileName[0] == '.') return "..";
     return CapitalLatin(Cp866(fileName));
@@ -91,6 +101,7 @@ void DrawBrackets(int mode, int column, int row, int top, int colour) {
 }  // namespace
 
 void InitFileBrowser() {
+  ChosenEntryFile.clear();
   FileList.clear();
   EntryFileName.clear();
   FileCount = 0;
@@ -140,7 +151,18 @@ void ShowFileList(int mode, int& top, int& rows) {
 void ChooseFile(int mode, const std::string& mask, std::string& name) {
   const int columns = Columns(mode);
   DirMode = 0;
+  ChosenEntryFile.clear();
+  std::string problem;  // what the message line says about the last change of directory
   for (;;) {
+    if (problem.empty() && access(".", R_OK) != 0) {
+      const std::string shown = LiteralText(CurrentDirectory());
+      problem = Cp866("Нельзя прочитать каталог ") + shown + ";Cannot read the directory " + shown;
+    }
+    if (!problem.empty()) {  // said before the list, which would otherwise just be empty
+      ShowMessage(0, problem);
+      WaitForKey();
+      problem.clear();
+    }
     BuildFileList(mask);
     int top = 1, rows = 0, column = 1, row = 1;
     ShowFileList(mode, top, rows);
@@ -187,10 +209,16 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
         fileName = EntryFileName[size_t(index - 1)];
       }
       if (DirMode == 1) {
-        // A directory that cannot be entered leaves the current one listed again.
-        if (!fileName.empty() && chdir(fileName.c_str()) != 0) name.clear();
+        // A directory that cannot be entered leaves the current one listed again, and says so.
+        if (!fileName.empty() && chdir(fileName.c_str()) != 0) {
+          const std::string shown = LiteralText(Cp866(fileName));
+          problem = Cp866("Нельзя войти в каталог ") + shown + ";Cannot enter the directory " +
+                    shown;
+          name.clear();
+        }
         continue;
       }
+      ChosenEntryFile = fileName;
     }
     break;
   }
@@ -246,7 +274,7 @@ std::string AskFileTitle(const std::string& fallback) {
 }
 
 void AskOverwrite(const std::string& path, MenuKey& key) {
-  ShowMessage(0, Cp866("Файл ") + path + Cp866(" уже есть."));
+  ShowMessage(0, Cp866("Файл ") + LiteralText(path) + Cp866(" уже есть."));
   ShowMessage(1, Cp866("Выводить в старый файл? (Y/N)"));
   key = ReadAnswerKey();
 }

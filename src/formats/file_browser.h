@@ -10,7 +10,8 @@
 constexpr int MaxFileEntries = 200;
 
 // Names of the listed entries in code page 866, capitals for a..z, sorted by byte value; file
-// entries without their extension, directories by their whole name.
+// entries without their extension, directories by their whole name; names outside code page
+// 866 are shown approximately (see ChosenEntryFile for the real name).
 extern std::vector<std::string> FileList;
 extern int FileCount;
 extern std::string ListExtension;  // extension (with its dot) of the first file found
@@ -20,6 +21,9 @@ extern int DirMode;                // 0 files, 1 directories
 // of each file. name receives the chosen entry, or is empty when nothing was chosen. In the
 // directory list Enter changes into the chosen directory, which stays current afterwards.
 void ChooseFile(int mode, const std::string& mask, std::string& name);
+// The file system's own name (with its extension) of the file entry ChooseFile last
+// returned, empty when it returned none: what is read, whatever the list shows.
+extern std::string ChosenEntryFile;
 // Fills FileList for DirMode.
 void BuildFileList(const std::string& mask);
 // Draws the header line and rows top .. top + 2; rows := the number of rows of the list.

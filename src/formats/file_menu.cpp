@@ -1,10 +1,16 @@
 // The file menu with its output and import sub-menus, and the drawing file's writer and reader.
 #include "formats/file_menu.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <iterator>
+#include <vector>
 
+#include "base/bilingual.h"
 #include "draw/console_text.h"
+#include "platform/files.h"
+#include "platform/window.h"
 #include "ui/edit.h"
 #include "base/encoding.h"
 #include "ui/listing.h"
@@ -47,13 +53,58 @@ bool ExportNotInThisVersion(OutputFile&, std::string&) {
 void ImportNotInThisVersion(std::FILE*, std::string&) { NotInThisVersion(); }
 
 namespace {
+// The file CurrentFileName stands for since it was last read or written under that name: the
+// real file, whatever letter case the browser showed or however its name was approximated in
+// code page 866.
+std::string CurrentFilePath;
+std::string CurrentFilePathName;  // the CurrentFileName it belongs to
+
+// A file system name as the messages show it (code page 866, its ';' kept).
+std::string Shown(const std::string& systemPath) { return LiteralText(Cp866(systemPath)); }
+
+// A path under the current directory without that directory (the file menu's names are
+// relative to it); other paths as they are.
+std::string RelativeName(const std::string& path) {
+  std::vector<char> buf(4096);
+  if (!getcwd(buf.data(), buf.size())) return path;
+  const std::string cwd = std::string(buf.data()) + (buf[1] ? "/" : "");
+  return path.compare(0, cwd.size(), cwd) == 0 ? path.substr(cwd.size()) : path;
+}
+
+// The inputs now belong to this file: the file menu's name, the title's name.
+void SetCurrentFile(const std::string& name, const std::string& systemPath) {
+  CurrentFileName = CurrentFilePathName = name;
+  CurrentFilePath = systemPath;
+  std::string dir, base, ext;
+  SplitFileName(systemPath, dir, base, ext);
+  DocumentName = systemPath.substr(dir.size());
+}
+
+// The file system name a drawing file name (code page 866, no extension) is written to.
+std::string DrawingFilePath(const std::string& name) {
+  if (!CurrentFilePath.empty() && name == CurrentFilePathName) return CurrentFilePath;
+  return NativeFileName(SystemFileName(name), SystemFileName(NativeExtension));
+}
+
 // A file error: message line 0 names the file, line 1 the reason when it is known; the user
 // reads it before going on.
 void ReportFileError(const char* what, const std::string& path, int error = 0) {
-  ShowMessage(0, Cp866(what) + path);
+  ShowMessage(0, Cp866(what) + LiteralText(path));
   const std::string reason = OutputErrorText(error);
   if (!reason.empty()) ShowMessage(1, reason);
   WaitForKey();
+}
+
+// A path whose name part is empty ("" or "sub/" with the extension after it) would be a
+// hidden file the browser never shows: refused with a message.
+bool RefuseEmptyName(const std::string& systemPath) {
+  std::string dir, name, ext;
+  SplitFileName(systemPath, dir, name, ext);
+  if (!name.empty()) return false;
+  ShowMessage(0, Cp866("Не задано имя файла: ") + Shown(systemPath) + ";No file name: " +
+                     Shown(systemPath));
+  WaitForKey();
+  return true;
 }
 
 void ReportCreateError(const std::string& path, int error) {
@@ -67,46 +118,60 @@ void ReportOutputError(const std::string& path, const OutputFile& f) {
 
 // A name that cannot be written (a directory, a read-only file, a directory that is not
 // there) is refused with the reason before the replace question. True when refused.
-bool OutputNameRefused(const std::string& path) {
+bool OutputNameRefused(const std::string& systemPath, const std::string& display) {
   OutputFile probe;
-  if (PrepareOutputFile(SystemFileName(path), probe)) return false;
-  ReportCreateError(path, probe.Error);
+  if (PrepareOutputFile(systemPath, probe)) return false;
+  ReportCreateError(display, probe.Error);
   return true;
 }
 
-// Writes the drawing file under its file system name; display is its name on the screen.
+// Writes the drawing file under its file system name; name is the file menu's name for it.
 // False, after the message, when the file was not written.
-bool WriteNativeFile(const std::string& systemPath, const std::string& display,
+bool WriteNativeFile(const std::string& systemPath, const std::string& name,
                      std::string& comment) {
+  if (RefuseEmptyName(systemPath)) return false;
+  const std::string display = Cp866(systemPath);
   OutputFile f;
   if (!CreateOutputFile(systemPath, f)) {
     ReportCreateError(display, f.Error);
     return false;
   }
   NativeWriteHook(f.Stream, comment);
-  if (FinishOutputFile(f)) return true;
-  ReportOutputError(display, f);
-  return false;
+  if (!FinishOutputFile(f)) {
+    ReportOutputError(display, f);
+    return false;
+  }
+  MarkInputsSaved();
+  SetCurrentFile(name, systemPath);
+  AfterSaveHook(name);
+  return true;
 }
 
-void ReadNativeFile(const std::string& systemPath, const std::string& display,
-                    const std::string& name, std::string& comment) {
-  ShowMessage(0, display);
-  std::FILE* file = OpenInputFile(systemPath);
+// Reads the file of that file system name (or the one differing only in letter case, which
+// message line 0 then names); name is the file menu's name for it.
+void ReadNativeFile(const std::string& systemPath, const std::string& name,
+                    std::string& comment) {
+  const std::string resolved = ResolveReadPath(systemPath);
+  const std::string display = Cp866(resolved);
+  ShowMessage(0, LiteralText(display));
+  std::FILE* file = OpenInputFile(resolved);
   if (!file) {
     ReportFileError("Не удалось открыть файл ", display);
     return;
   }
   const bool read = NativeReadHook(file, comment, display);
   std::fclose(file);
-  if (read) AfterLoadHook(name);
+  if (read) {
+    SetCurrentFile(name, resolved);
+    AfterLoadHook(name);
+  }
   Redraw();
 }
 
 bool AnsweredYes(MenuKey key) { return key == 'Y' || key == 'y'; }
 
 void ShowFileMenu() {
-  SetMenuItem(0, Cp866("Файл/выход -") + CurrentFileName + ";File/Exit");
+  SetMenuItem(0, Cp866("Файл/выход -") + LiteralText(CurrentFileName) + ";File/Exit");
   SetMenuItem(1, Cp866("Вывод в файл;Output to file"));
   SetMenuItem(2, Cp866("Ввод из файла;Input from file"));
   SetMenuItem(3, Cp866("Выход    (Ctrl-Z);Exit   (Ctrl-Z)"));
@@ -122,11 +187,12 @@ void OutputItem() {
     KeyboardLayout = 0;
     EditText(Cp866("Вывод в файл :;Output to file"), CurrentFileName);
     if (CurrentFileName.empty()) return;
-    const std::string path = CurrentFileName + NativeExtension;
-    if (OutputNameRefused(path)) continue;
-    if (FileExists(SystemFileName(path))) {
+    const std::string systemPath = DrawingFilePath(CurrentFileName);
+    if (RefuseEmptyName(systemPath)) return;
+    if (OutputNameRefused(systemPath, Cp866(systemPath))) continue;
+    if (FileExists(systemPath)) {
       MenuKey answer = 0;
-      AskOverwrite(path, answer);
+      AskOverwrite(Cp866(systemPath), answer);
       if (!AnsweredYes(answer)) continue;
     }
     KeyboardLayout = 1;
@@ -137,14 +203,15 @@ void OutputItem() {
   }
 }
 
-// Item 2: a drawing file chosen in the browser.
+// Item 2: a drawing file chosen in the browser; the file read is the entry's own file.
 void InputItem() {
   CurrentFileName.clear();
   ChooseFile(1, "*" + NativeExtension, CurrentFileName);
-  if (!CurrentFileName.empty()) ReadDrawingFile(CurrentFileName, FileComment);
+  if (!CurrentFileName.empty()) ReadNativeFile(ChosenEntryFile, CurrentFileName, FileComment);
 }
 
-// Item 4: save the current file if wanted, then choose another one; Esc does neither.
+// Item 4: save the current file if wanted, then choose another one; Esc does neither, nor
+// does a save that did not take place.
 void AnotherFileItem() {
   ShowMessage(0, Cp866("Вызов другого файла. Сохранить файл (Y/N) ?;"
                        "Load new file. Save old file? (Y/N)"));
@@ -153,7 +220,7 @@ void AnotherFileItem() {
   if (AnsweredYes(answer)) {
     KeyboardLayout = 0;
     EditText(Cp866("Вывод в файл :;Output to file"), CurrentFileName);
-    WriteDrawingFile(CurrentFileName, FileComment);
+    if (!WriteDrawingFile(CurrentFileName, FileComment)) return;
   }
   InitViewHook();
   InputItem();
@@ -211,6 +278,7 @@ bool ExportItem(const OutputMenuItem& format, MenuKey&) {
   if (name.empty()) return true;
   const std::string path = name + format.extension;
   const std::string systemPath = SystemFileName(path);
+  if (RefuseEmptyName(systemPath)) return true;
   OutputFile f;
   if (!PrepareOutputFile(systemPath, f)) {
     ReportCreateError(path, f.Error);
@@ -255,24 +323,32 @@ void ShowImportMenu() {
 }
 }  // namespace
 
-void WriteDrawingFile(const std::string& name, std::string& comment) {
-  const std::string path = name + NativeExtension;
-  if (WriteNativeFile(SystemFileName(path), path, comment)) AfterSaveHook(name);
+bool WriteDrawingFile(const std::string& name, std::string& comment) {
+  return WriteNativeFile(DrawingFilePath(name), name, comment);
 }
 
 void ReadDrawingFile(const std::string& name, std::string& comment) {
-  const std::string path = name + NativeExtension;
-  ReadNativeFile(SystemFileName(path), path, name, comment);
+  ReadNativeFile(DrawingFilePath(name), name, comment);
 }
 
 void SaveDrawingFromWindow(const std::string& path) {
-  const std::string systemPath = path + SystemFileName(NativeExtension);
-  if (WriteNativeFile(systemPath, Cp866(systemPath), FileComment)) AfterSaveHook(Cp866(path));
+  const std::string systemPath = NativeFileName(path, SystemFileName(NativeExtension));
+  WriteNativeFile(systemPath, Cp866(RelativeName(path)), FileComment);
 }
 
 void OpenDrawingFromWindow(const std::string& path) {
-  const std::string systemPath = path + SystemFileName(NativeExtension);
-  ReadNativeFile(systemPath, Cp866(systemPath), Cp866(path), FileComment);
+  ReadNativeFile(path, Cp866(RelativeName(WithoutExtension(path))), FileComment);
+}
+
+bool AskSaveBeforeLeaving() {
+  if (!InputsUnsaved()) return true;
+  ShowMessage(0, Cp866("Данные изменены. Сохранить в файл? (Y/N, Esc - отмена);"
+                       "The data have changed. Save to file? (Y/N, Esc - cancel)"));
+  const MenuKey answer = ReadAnswerKey();
+  if (answer == 'N' || answer == 'n') return true;
+  if (!AnsweredYes(answer)) return false;
+  OutputItem();
+  return !InputsUnsaved();
 }
 
 void OutputMenu(MenuKey& key) {
@@ -301,12 +377,11 @@ void ImportMenu(MenuKey& key) {
   std::string name;
   ChooseFile(1, std::string("*.") + Extensions[item], name);
   if (name.empty()) return;
-  const std::string path = name + "." + Extensions[item];
-  if (std::FILE* file = OpenInputFile(SystemFileName(path))) {
+  if (std::FILE* file = OpenInputFile(ChosenEntryFile)) {  // the entry's own file
     (*Hooks[item])(file, FileComment);
     std::fclose(file);
   } else {
-    ReportFileError("Не удалось открыть файл ", path);
+    ReportFileError("Не удалось открыть файл ", Cp866(ChosenEntryFile));
   }
   if ((item == 0 || item == 3) && CurrentFileName.empty()) CurrentFileName = name;
 }
@@ -362,6 +437,8 @@ void FileMenu(MenuKey& key) {
 void InitFileMenu() {
   InitFileBrowser();
   CurrentFileName.clear();
+  CurrentFilePath.clear();
+  CurrentFilePathName.clear();
   FileComment.clear();
   NativeExtension = ".SGA";
   NativeWriteHook = WriteInputData;

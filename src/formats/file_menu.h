@@ -39,13 +39,22 @@ void OutputMenu(MenuKey& key);
 void ImportMenu(MenuKey& key);
 
 // Writes name + NativeExtension (code page 866 name), then AfterSaveHook when the file was
-// written; reads it, AfterLoadHook when it was read, and redraws.
-void WriteDrawingFile(const std::string& name, std::string& comment);
+// written (true); reads it, AfterLoadHook when it was read, and redraws. A name that was read
+// or written stands for that very file: the same name writes it again, whatever letter case
+// or code page 866 approximation the name shows. An existing file whose extension differs
+// only in letter case is the file of the name.
+bool WriteDrawingFile(const std::string& name, std::string& comment);
 void ReadDrawingFile(const std::string& name, std::string& comment);
-// The window menu's Save and Open: the same for a path without extension from a file dialog
-// (UTF-8, as the file system names it).
+// The window menu's Save, for a path without extension from the Save dialog, and Open, for
+// the file chosen in the Open dialog (UTF-8, as the file system names them). Both make the
+// file the current one, as the file menu's output and input do.
 void SaveDrawingFromWindow(const std::string& path);
 void OpenDrawingFromWindow(const std::string& path);
+
+// Before the program ends from its main menu: with unsaved inputs, asks whether to save
+// them (Y: the output item, N: no). True when the program may end; false after Esc (or any
+// other key), or when the inputs are still unsaved after Y.
+bool AskSaveBeforeLeaving();
 
 // Defaults of the hooks that stand for what this program does not carry.
 bool ExportNotInThisVersion(OutputFile& file, std::string& extra);

@@ -35,6 +35,34 @@ void SplitFileName(const std::string& path, std::string& dir, std::string& name,
     if (path[i] != '\0' && path[i] != ' ') ext += path[i];
 }
 
+std::string WithoutExtension(const std::string& path) {
+  std::string dir, name, ext;
+  SplitFileName(path, dir, name, ext);
+  return dir + name;
+}
+
+std::string NativeFileName(const std::string& base, const std::string& ext) {
+  const std::string exact = base + ext;
+  if (IsRegularFile(exact)) return exact;
+  std::string dir, name, unused;
+  SplitFileName(exact, dir, name, unused);
+  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+    std::string found;
+    const std::string wanted = exact.substr(dir.size());
+    while (dirent* e = readdir(d)) {
+      const std::string entry = e->d_name;
+      if (entry.size() != wanted.size() || entry.compare(0, name.size(), name) != 0) continue;
+      if (MaskMatches("*" + ext, entry) && IsRegularFile(dir + entry)) {
+        found = dir + entry;
+        break;
+      }
+    }
+    closedir(d);
+    if (!found.empty()) return found;
+  }
+  return exact;
+}
+
 bool IsRegularFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);

@@ -8,6 +8,9 @@
 void SplitFileName(const std::string& path, std::string& dir, std::string& name,
                    std::string& ext);
 
+// The path without the extension SplitFileName finds: directory and name.
+std::string WithoutExtension(const std::string& path);
+
 // Attribute bits of a listed entry.
 enum : int { AttrReadOnly = 1, AttrHidden = 2, AttrSystem = 4, AttrVolume = 8,
              AttrDirectory = 16, AttrArchive = 32 };
@@ -18,6 +21,11 @@ void FindFirstEntry(int mode, const std::string& mask, std::string& fileName, st
                     std::string& ext, int& attr, int& time);
 void FindNextEntry(std::string& fileName, std::string& name, std::string& ext, int& attr,
                    int& time);
+
+// The file that stands for base (a path without extension) + ext: that name, or, when it does
+// not exist, an existing file whose extension differs from ext only in letter case ("plan.srz"
+// for "plan" + ".SRZ"). Writers write it and readers read it, so a name means one file.
+std::string NativeFileName(const std::string& base, const std::string& ext);
 
 // Whether path names an existing regular file (not a directory); false on any error.
 bool IsRegularFile(const std::string& path);

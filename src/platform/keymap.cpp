@@ -92,6 +92,7 @@ std::string KeyBytes(const KeyStroke& key) {
     return letter ? Byte(letter - 'a' + 1) : std::string();
   }
   if (key.unicode < 32 || key.unicode == 127) return {};
-  const int b = UnicodeTo1251(key.unicode);
+  // A letter code page 866 lacks (і, ґ, ą...) types nothing rather than another letter.
+  const int b = TypedKeyByte(key.unicode);
   return b > 0 ? Byte(b) : std::string();
 }

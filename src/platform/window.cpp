@@ -6,6 +6,7 @@
 #include <deque>
 #include <thread>
 
+#include "base/encoding.h"
 #include "platform/keys.h"
 
 namespace {
@@ -15,7 +16,9 @@ int One() { return 1; }
 void NoMouse(int& x, int& y) { x = y = 0; }
 void NoSetMouse(int, int) {}
 void NoVisible(bool) {}
-bool AnswerNo(const std::string&, const std::string&) { return false; }
+bool NoToEverything(const std::string&, const std::string&) { return false; }
+int CancelAnswer(const std::string&, const std::string&) { return AnswerCancel; }
+bool NothingUnsaved() { return false; }
 bool NoFile(std::string&, const std::string&, bool) { return false; }
 bool NoUri(const std::string&) { return false; }
 void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
@@ -28,6 +31,7 @@ constexpr int CloseCommand = 0;
 bool RepaintPending = false;
 bool InRepaint = false;
 bool WindowCreated = false;
+std::string ShownTitle;  // what the title bar shows
 
 // Takes the oldest byte out of a queue that holds at least one.
 uint8_t TakeOldestKey() {
@@ -60,6 +64,8 @@ void (*UserManualHook)();
 std::string DialogExtension;
 std::string ManualFileName;
 std::string WindowTitle;
+std::string DocumentName;
+bool (*UnsavedChangesHook)() = NothingUnsaved;
 
 void InitWindowLayer() {
   WindowBackend = {
@@ -74,10 +80,12 @@ void InitWindowLayer() {
       .SetScreenMouse = NoSetMouse,
       .ClientOrigin = NoMouse,
       .PointerVisible = NoVisible,
-      .AskYesNo = AnswerNo,
+      .AskYesNo = NoToEverything,
+      .AskYesNoCancel = CancelAnswer,
       .FileDialog = NoFile,
       .OpenUri = NoUri,
       .PostClose = PostCloseDefault,
+      .SetTitle = NoPath,
   };
   KeyQueue.count = 0;
   MouseState = {0, 0, 0};
@@ -90,6 +98,9 @@ void InitWindowLayer() {
   DialogExtension.clear();
   ManualFileName.clear();
   WindowTitle = "САПР \"Зарница\"";
+  DocumentName.clear();
+  UnsavedChangesHook = NothingUnsaved;
+  ShownTitle = WindowTitle;
   RepaintPending = InRepaint = WindowCreated = false;
   PostedCommands.clear();
 }
@@ -135,9 +146,13 @@ bool PumpMessages() {
 }
 
 uint8_t WaitKeyByte() {
+  RefreshWindowTitle();
   for (;;) {
     const bool waiting = PumpMessages();
-    if (RunPostedCommands()) continue;  // they may have typed or drawn: look again
+    if (RunPostedCommands()) {  // they may have typed, drawn or read a file: look again
+      RefreshWindowTitle();
+      continue;
+    }
     if (waiting) break;
     WindowBackend.Idle();
   }
@@ -170,7 +185,9 @@ bool RunPostedCommands() {
 uint8_t TranslateKeyByte(uint8_t b) {
   if (b >= 0xC0 && b <= 0xEF) return b - 0x40;
   if (b >= 0xF0) return b - 0x10;
-  return b;
+  // Ё, ё and the other characters both code pages have, by the tables.
+  const int cp866 = b >= 0x80 ? UnicodeTo866(Unicode1251(b)) : -1;
+  return cp866 >= 0 ? uint8_t(cp866) : b;
 }
 
 void CreateConsoleWindow() {
@@ -182,5 +199,17 @@ void CreateConsoleWindow() {
 void DestroyConsoleWindow() { WindowBackend.Destroy(); }
 
 void CloseRequest() {
+  if (!AskSaveDrawing()) return;
   if (WindowBackend.AskYesNo("Exit", "                  Закончить работу?")) DestroyConsoleWindow();
+}
+
+std::string WindowTitleText() {
+  return WindowTitle + (UnsavedChangesHook() ? "*" : "") + DocumentName;
+}
+
+void RefreshWindowTitle() {
+  const std::string title = WindowTitleText();
+  if (title == ShownTitle) return;
+  ShownTitle = title;
+  WindowBackend.SetTitle(title);
 }

@@ -20,11 +20,16 @@ struct WindowBackendTable {
   void (*ClientOrigin)(int& ox, int& oy);  // screen position of the client's top-left pixel
   void (*PointerVisible)(bool visible);
   bool (*AskYesNo)(const std::string& captionUtf8, const std::string& textUtf8);
+  // The same question where Esc or the box's close button cancels: AnswerYes, AnswerNo or
+  // AnswerCancel.
+  int (*AskYesNoCancel)(const std::string& captionUtf8, const std::string& textUtf8);
   // A file chosen by the user: true and its full path, or false when cancelled.
   bool (*FileDialog)(std::string& path, const std::string& ext, bool forOpen);
   bool (*OpenUri)(const std::string& uri);  // shows a file in the user's browser
   void (*PostClose)();                       // "E&xit": ask the close question soon
+  void (*SetTitle)(const std::string& utf8);  // the window's title bar
 };
+enum : int { AnswerCancel = -1, AnswerNo = 0, AnswerYes = 1 };
 extern WindowBackendTable WindowBackend;
 
 // Key queue: at most 64 bytes, the oldest dropped when full.
@@ -55,7 +60,18 @@ void DestroyConsoleWindow();
 void CreateConsoleWindow();
 
 // The close question of the title-bar button and "E&xit"; Yes ends the program at once.
+// With unsaved inputs the save question comes first (see AskSaveDrawing).
 void CloseRequest();
+
+// Whether the user's inputs changed since they were last saved, read or reset; the
+// application's answer, none by default.
+extern bool (*UnsavedChangesHook)();
+// The file the inputs belong to, as the title shows it (UTF-8, empty: none yet).
+extern std::string DocumentName;
+// WindowTitle, then "*" while there are unsaved changes, then DocumentName.
+std::string WindowTitleText();
+// Puts WindowTitleText() into the title bar when it changed; every key wait does.
+void RefreshWindowTitle();
 
 // Hooks of the window and its menu bar.
 extern void (*RepaintHook)();
@@ -84,9 +100,13 @@ bool RunPostedCommands();  // runs them in order; true when any ran
 // Window-menu command by number (101 New ... 305 quick guide); unknown numbers are ignored.
 // Implemented with the window menu.
 void WindowCommand(int command);
+// "Save file?" (caption "Edited") when there are unsaved changes; Yes runs the menu's Save.
+// False when the question was cancelled (Esc or the box closed): the command asking it
+// stops. Implemented with the window menu.
+bool AskSaveDrawing();
 
 extern std::string DialogExtension;  // without the dot, "SRZ" in this program
 extern std::string ManualFileName;   // "TT.HTM"
-extern std::string WindowTitle;      // UTF-8
+extern std::string WindowTitle;      // UTF-8, "САПР " once the program has started
 
 void InitWindowLayer();  // queue, mouse state, hooks and texts to their defaults

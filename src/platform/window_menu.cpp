@@ -41,14 +41,6 @@ void HelpCommand(void (*hook)()) {
   RunPendingRepaint();
 }
 
-// Splits the chosen path and gives the hook directory and name: the typed extension is
-// dropped, the hook adds the native one.
-std::string WithoutExtension(const std::string& path) {
-  std::string dir, name, ext;
-  SplitFileName(path, dir, name, ext);
-  return dir + name;
-}
-
 bool Readable(const std::string& path) {
   if (!IsRegularFile(path)) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -73,8 +65,12 @@ void WindowCommand(int command) {
   }
 }
 
-void AskSaveDrawing() {
-  if (WindowBackend.AskYesNo("Edited", "Save file?")) SaveCommand();
+bool AskSaveDrawing() {
+  if (!UnsavedChangesHook()) return true;
+  const int answer = WindowBackend.AskYesNoCancel("Edited", "Save file?");
+  if (answer == AnswerCancel) return false;
+  if (answer == AnswerYes) SaveCommand();
+  return true;
 }
 
 bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
@@ -85,18 +81,20 @@ bool FileDialog(std::string& path, const std::string& ext, bool forOpen) {
 }
 
 void NewCommand() {
-  AskSaveDrawing();
-  NewDrawingHook();
+  if (AskSaveDrawing()) NewDrawingHook();
 }
 
+// The hook reads the file chosen, whatever its extension, and changes the inputs only when
+// it has read it: a file it cannot read leaves the user's inputs as they were.
 void OpenCommand() {
-  AskSaveDrawing();
+  if (!AskSaveDrawing()) return;
   std::string path;
   if (!FileDialog(path, DialogExtension, true)) return;
-  NewDrawingHook();
-  OpenDrawingHook(WithoutExtension(path));
+  OpenDrawingHook(path);
 }
 
+// The hook gets directory and name: the typed extension is dropped, the hook adds the native
+// one.
 void SaveCommand() {
   std::string path;
   if (!FileDialog(path, DialogExtension, false)) return;
@@ -147,7 +145,9 @@ std::string DialogFileName(const std::string& typed, const std::string& ext, boo
   if (forOpen && IsRegularFile(typed)) return typed;
   std::string withExt = typed;
   AppendDefaultExtension(withExt, ext);
-  return withExt;
+  if (forOpen || ext.empty()) return withExt;
+  // Save writes the name with the drawing extension, whatever was typed after the dot.
+  return NativeFileName(WithoutExtension(withExt), "." + ext);
 }
 
 std::string ProgramDirectory() {

@@ -18,8 +18,7 @@ struct WindowMenuPopup {
 // The menu bar in its order: "&Файл" and "&Руководство пользователя".
 const std::vector<WindowMenuPopup>& WindowMenuBar();
 
-// "Save file?" (caption "Edited"); Yes runs SaveCommand.
-void AskSaveDrawing();
+// AskSaveDrawing (window.h) is the menu's "Save file?" question.
 // The platform's Open (forOpen) or Save dialog for files of extension ext (without the dot);
 // true when a file was chosen, its full path (file-system encoding) then in path.
 bool FileDialog(std::string& path, const std::string& ext, bool forOpen);

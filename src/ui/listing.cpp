@@ -2,9 +2,11 @@
 #include "ui/listing.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
+#include "base/bilingual.h"
 #include "draw/console_text.h"
 #include "base/encoding.h"
 
@@ -22,6 +24,7 @@ struct JournalEntry {
   float oldNumber;
 };
 std::vector<JournalEntry> Journal;
+std::string SavedInputs;  // the listing's text when the inputs were last reset, read or saved
 int LinesRead = 0;     // lines taken from the file in the current read
 int FailedLine = 0;    // first line that could not be read; 0 while all went well
 
@@ -141,11 +144,32 @@ void ReportUnreadable(const std::string& fileName) {
   ShowMessage(1, Cp866(" Нажмите любую клавишу;Press any key"));
   WaitForKey();
 }
+
+// The file the listing would write now, with an empty title.
+std::string InputsText() {
+  char* data = nullptr;
+  size_t size = 0;
+  std::FILE* memory = open_memstream(&data, &size);
+  if (!memory) return std::string();
+  std::string title;
+  const int mode = ListingMode;
+  ListingMode = 1;
+  InputListingHook(memory, title);
+  ListingMode = mode;
+  std::fclose(memory);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
 }  // namespace
+
+bool InputsUnsaved() { return InputsText() != SavedInputs; }
+void MarkInputsSaved() { SavedInputs = InputsText(); }
 
 void InitListing() {
   ListingMode = 0;
   InputListingHook = ListNothing;
+  SavedInputs.clear();
   Journal.clear();
   LinesRead = FailedLine = 0;
 }
@@ -168,6 +192,7 @@ void ResetInputData() {
   std::string title;
   ListingMode = 0;
   InputListingHook(nullptr, title);
+  MarkInputsSaved();
 }
 
 void WriteInputData(std::FILE* file, std::string& title) {
@@ -185,7 +210,9 @@ bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileN
   if (!ok) {
     RestoreJournal();
     title = oldTitle;
-    ReportUnreadable(fileName);
+    ReportUnreadable(LiteralText(fileName));
+  } else {
+    MarkInputsSaved();
   }
   Journal.clear();
   return ok;

@@ -21,6 +21,13 @@ void WriteInputData(std::FILE* file, std::string& title);
 // fileName is only for that message. Returns whether the file was read.
 bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileName = "");
 
+// Whether the listed variables differ from what they were when last reset, read or written
+// (a change that would show in the file); MarkInputsSaved takes the present values as saved.
+// ResetInputData and a successful ReadInputData mark them; a writer marks them once its file
+// is complete.
+bool InputsUnsaved();
+void MarkInputsSaved();
+
 // Listing operations, called by the application's list in its fixed order.
 void ListHeader(std::FILE* file, int& version, std::string& title);
 void ListInteger(std::FILE* file, const std::string& label, int& v, int defaultValue);

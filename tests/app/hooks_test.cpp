@@ -46,6 +46,7 @@ std::vector<NamedHook> GlobalHooks() {
           HOOK(PrintHook),         HOOK(QuickGuideHook),    HOOK(RepaintHook),
           HOOK(RestoreClipHook),   HOOK(SaveDrawingHook),   HOOK(ShownCursorHook),
           HOOK(SidePanelHook),     HOOK(StrokeTo),          HOOK(TreOutput),
+          HOOK(UnsavedChangesHook),
           HOOK(UserManualHook),    HOOK(WID_DELLAST),       HOOK(WID_GRAN),
           HOOK(WID_RIS),           HOOK(WorkingWithProgramHook),
           HOOK(ExportUgf),         HOOK(ExportGeo),         HOOK(ExportTre),

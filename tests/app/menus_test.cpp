@@ -35,11 +35,13 @@ bool RunScript(const std::string& script, int width = 1024, int height = 768) {
 }
 }  // namespace
 
+// Esc in the main menu ends the program at once while the inputs are as they were; after a
+// change (the round menu switches the part kind) it asks first, and 'n' ends it.
 TEST(Program, EscInTheMainMenuEndsAtOnceEscInASubMenuReturns) {
   EXPECT_TRUE(RunScript("{Esc}"));
   EXPECT_FALSE(RunScript("2{Esc}"));  // back in the main menu
   EXPECT_TRUE(RunScript("2{Esc}{Esc}"));
-  EXPECT_TRUE(RunScript("3{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("3{Esc}{Esc}n"));
   EXPECT_TRUE(RunScript("2[{Esc}"));  // '[' leaves a sub-menu like Esc
   // Ctrl-Z and other keys only show the main menu again.
   EXPECT_FALSE(RunScript("{Ctrl-Z}"));
@@ -55,7 +57,7 @@ TEST(Program, StartsWithTheDefaultLayout) {
 }
 
 TEST(Program, EditingAnItemChangesTheInputAndTheResults) {
-  EXPECT_TRUE(RunScript("21500{Enter}2300{Enter}{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("21500{Enter}2300{Enter}{Esc}{Esc}n"));
   EXPECT_EQ(P.PartLength, 500.0f);
   EXPECT_EQ(P.PartWidth, 300.0f);
   EXPECT_FLOAT_EQ(P.BlankLength, 4 * 500 + 3 * 10 + 10);
@@ -71,7 +73,7 @@ TEST(Program, IntegerItemsRoundToEven) {
     int count;
   } cases[] = {{"2.5", 2}, {"3.5", 4}, {"4,49", 4}, {"-3", -3}, {"0", 0}};
   for (const auto& c : cases) {
-    EXPECT_TRUE(RunScript(std::string("24") + c.typed + "{Enter}{Esc}{Esc}")) << c.typed;
+    EXPECT_TRUE(RunScript(std::string("24") + c.typed + "{Enter}{Esc}{Esc}n")) << c.typed;
     EXPECT_EQ(P.CountX, c.count) << c.typed;
     // Zero and negative counts give no parts and a blank smaller than one part.
     EXPECT_EQ(P.PartCount, c.count * 3) << c.typed;
@@ -80,22 +82,22 @@ TEST(Program, IntegerItemsRoundToEven) {
 
 TEST(Program, SubMenuEscReturnsToItsParameterMenu) {
   // After the sub-menu's Esc, '1' is still the rectangular menu's part length.
-  EXPECT_TRUE(RunScript("27{Esc}1300{Enter}{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("27{Esc}1300{Enter}{Esc}{Esc}n"));
   EXPECT_EQ(P.PartLength, 300.0f);
-  EXPECT_TRUE(RunScript("2713{Enter}27.85{Enter}{Esc}{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("2713{Enter}27.85{Enter}{Esc}{Esc}{Esc}n"));
   EXPECT_EQ(P.Thickness, 3.0f);
   EXPECT_FLOAT_EQ(P.Density, 7.85f);  // summed digit by digit in single precision
   EXPECT_FALSE(RunScript("2713{Enter}{Esc}{Esc}"));  // one Esc per level
 }
 
 TEST(Program, RoundMenuSwitchesThePartKind) {
-  EXPECT_TRUE(RunScript("31500{Enter}2100{Enter}73150{Enter}{Esc}{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("31500{Enter}2100{Enter}73150{Enter}{Esc}{Esc}{Esc}n"));
   EXPECT_EQ(P.PartKind, 2);
   EXPECT_EQ(P.PartDiameter, 500.0f);
   EXPECT_EQ(P.RowShift, 100.0f);
   EXPECT_EQ(P.HoleDiameter, 150.0f);
   // Values stay when the other menu is opened; the kind follows the last menu.
-  EXPECT_TRUE(RunScript("36500{Enter}{Esc}2{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("36500{Enter}{Esc}2{Esc}{Esc}n"));
   EXPECT_EQ(P.PartKind, 1);
   EXPECT_EQ(P.Margin, 500.0f);
 }
@@ -108,7 +110,7 @@ TEST(Program, FileMenuExitQuestion) {
 
 TEST(Program, NewRestoresEveryInput) {
   // In the round menu with edited values, "&New..." (answering No to saving) resets them.
-  EXPECT_TRUE(RunScript("31500{Enter}4{Menu 101}n7{Enter}{Esc}{Esc}"));
+  EXPECT_TRUE(RunScript("31500{Enter}4{Menu 101}n7{Enter}{Esc}{Esc}n"));
   EXPECT_EQ(P.PartKind, 1);
   EXPECT_EQ(P.PartDiameter, 400.0f);
   EXPECT_EQ(P.CountX, 7);  // the edit after New is kept

@@ -100,7 +100,8 @@ TEST(KeyTranslation, Cp1251To866) {
   EXPECT_EQ(TranslateKeyByte(0xEF), 0xAF);
   EXPECT_EQ(TranslateKeyByte(0xF0), 0xE0);
   EXPECT_EQ(TranslateKeyByte(0xFF), 0xEF);
-  EXPECT_EQ(TranslateKeyByte(0xA8), 0xA8);
+  EXPECT_EQ(TranslateKeyByte(0xA8), 0xF0);  // Ё
+  EXPECT_EQ(TranslateKeyByte(0xB8), 0xF1);  // ё
   EXPECT_EQ(TranslateKeyByte('z'), 'z');
 }
 

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The menus as a user meets them, headless: main menu, rectangular menu, an edited item,
-# Esc back and Esc to the end, at two window sizes; Save through the window menu writes the
+# Esc back and Esc (with No to saving the edit) to the end, at two window sizes; Save through the window menu writes the
 # input-data file; opening an unreadable file keeps the inputs and says which line failed.
 set -u
 RASKROY=$(realpath "$1")
@@ -29,12 +29,13 @@ for size in 1024x768 1920x1080; do
   d="$work/$size"
   mkdir -p "$d"
   (cd "$d" && "$RASKROY" --headless --size "$size" \
-     --keys '{Shot main.png}2{Shot rect.png}2500{Enter}{Shot edited.png}{Esc}{Shot back.png}{Esc}{Shot after.png}x' \
+     --keys '{Shot main.png}2{Shot rect.png}2500{Enter}{Shot edited.png}{Esc}{Shot back.png}{Esc}{Shot asked.png}n{Shot after.png}x' \
      --screenshot end.png)
   check "$size: the run exits 0" "[ $? -eq 0 ]"
   check "$size: every screenshot up to the last Esc" \
     "[ -s $d/main.png ] && [ -s $d/rect.png ] && [ -s $d/edited.png ] && [ -s $d/back.png ]"
-  check "$size: Esc in the main menu ends the program" "[ ! -e $d/after.png ] && [ -s $d/end.png ]"
+  check "$size: Esc in the main menu asks about the edit" "[ -s $d/asked.png ]"
+  check "$size: No to it ends the program" "[ ! -e $d/after.png ] && [ -s $d/end.png ]"
   check "$size: '2' shows another menu" "[ \"\$(differ $d/main.png $d/rect.png $text)\" -gt 1000 ]"
   check "$size: '2' keeps the picture" "[ \"\$(differ $d/main.png $d/rect.png $graphics)\" -eq 0 ]"
   check "$size: the edit changes the picture" \
@@ -54,7 +55,7 @@ check "the file has CR LF line ends" "[ \$(grep -c \$'\r\$' $work/PLAN.SRZ) -eq 
 # Opening a file with a letter where a number stands: the defaults stay, line 6 is named.
 sed '6s/.*/ abc Длина/' "$work/PLAN.SRZ" >"$work/BAD.SRZ"
 (cd "$work" && "$RASKROY" --headless \
-   --keys '{Shot before.png}{Menu 102}nBAD{Enter}{Shot message.png}x{Shot after.png}' \
+   --keys '{Shot before.png}{Menu 102}BAD{Enter}{Shot message.png}x{Shot after.png}' \
    --screenshot end.png)
 check "the unreadable file gives a message" \
   "[ \"\$(differ $work/before.png $work/message.png 1024x104+0+664)\" -gt 100 ]"

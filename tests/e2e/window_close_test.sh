@@ -1,7 +1,7 @@
 #!/bin/bash
-# The close question: the title-bar close and "E&xit" ask "Закончить работу?" (caption
-# "Exit"); No leaves the program as it was, still taking keys; Yes ends it at once with exit
-# code 0.
+# The close question with unchanged inputs: the title-bar close and "E&xit" ask "Закончить
+# работу?" (caption "Exit"); No leaves the program as it was, still taking keys; Yes ends it
+# at once with exit code 0.
 source "$(dirname "$0")/window_common.sh" "$@"
 
 start_display 1280x1024
@@ -32,9 +32,10 @@ keys Return
 check "Yes ends the program at once" "wait_program_end 10"
 check "with exit code 0" "[ '${PROGRAM_EXIT:-x}' = 0 ]"
 
-# The title-bar close answered Yes, in the middle of a menu.
+# The title-bar close answered Yes, in the middle of a menu (the rectangular one, which
+# leaves the inputs as they are: nothing to save).
 start_program "$WORK/run2"
-keys 3
+keys 2
 keys alt+F4
 check "the question comes in any menu" "wait_dialog Exit"
 keys alt+y

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Save, New and Open of the menu bar through the real dialogs: "&Save..." with a typed name
 # writes NAME.SRZ, the same file the headless run writes for the same keys; saving over it
-# asks first; "&New..." asks "Save file?" and restores the defaults; "&Open..." reads the file
-# back, and the window shows what the headless run shows at every step.
+# asks first; "&New..." restores the defaults (nothing to ask about once saved);
+# "&Open..." reads the file back, and the window shows what the headless run shows at every
+# step.
 source "$(dirname "$0")/window_common.sh" "$@"
 
 start_display 1280x1024
@@ -42,23 +43,22 @@ after_dialog
 check "Esc cancels the dialog" "wait_dialog_gone 'Save As'"
 check "the file is left alone" "[ \$(stat -c %Y '$RUN/PLAN.SRZ') -lt 1000000000 ]"
 
-# New: the save question answered No, the defaults are back.
+# New: the inputs were just saved, so nothing is asked; the defaults are back.
+saved="$edit{Menu 103}PLAN{Enter}"
 menu_command 1 1
-check "&New... asks 'Save file?'" "wait_dialog Edited"
-keys alt+n
 after_dialog
-same_picture new "$edit{Menu 101}n" "$WORK/h-new"
+check "&New... after saving asks nothing" "! dialog_shown Edited"
+same_picture new "$saved{Menu 101}" "$WORK/h-new"
 
-# Open: No to the question, then the file typed without its extension.
+# Open: the defaults of New are nothing to save, so the Open dialog comes at once; the file
+# typed without its extension.
 menu_command 1 2
-check "&Open... asks 'Save file?'" "wait_dialog Edited"
-keys alt+n
-after_dialog
-check "then shows the Open dialog" "wait_dialog Open"
+check "&Open... after New shows the Open dialog at once" "wait_dialog Open"
+check "without asking 'Save file?'" "! dialog_shown Edited"
 type_text PLAN
 keys Return
 after_dialog
 check "the Open dialog closes" "wait_dialog_gone Open"
-same_picture opened "$edit{Menu 101}n{Menu 102}n$RUN/PLAN{Enter}" "$WORK/h-open"
+same_picture opened "$saved{Menu 101}{Menu 102}$RUN/PLAN{Enter}" "$WORK/h-open"
 check "the program still runs" "program_running"
 finish

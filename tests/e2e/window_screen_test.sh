@@ -2,7 +2,8 @@
 # The window shows exactly what the headless run shows for the same keys and mouse: the
 # start-up picture, a menu, an edited value, clicks and the wheel; the same on a 3840 x 2160
 # screen, where the buffers grow past 3000 x 2000; and without a window manager the window
-# fills the screen's work area. Esc in the main menu ends the program with exit code 0.
+# fills the screen's work area. Esc in the main menu, after No to saving the edit, ends the
+# program with exit code 0.
 source "$(dirname "$0")/window_common.sh" "$@"
 
 # Clicks button $1 at client pixel ($2, $3).
@@ -73,9 +74,12 @@ click_at 1 700 500
 script+="z{Move 300 200}{Click 300 200}{Move 700 500}{Click 700 500}"
 same_picture zoom-window "$script"
 
+# Esc in the main menu asks about the edited value first; No ends the program.
 keys Escape
+check "Esc in the main menu asks before the edited inputs are dropped" "program_running"
+keys n
 wait_program_end 10
-check "Esc in the main menu ends the program" "! program_running"
+check "No ends the program" "! program_running"
 check "with exit code 0" "[ '${PROGRAM_EXIT:-x}' = 0 ]"
 
 # A screen larger than the framebuffer's first size.

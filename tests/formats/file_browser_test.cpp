@@ -125,6 +125,14 @@ TEST_F(FileBrowserTest, OnlyPlainDirectoriesAreListed) {
   EXPECT_THAT(FileList, testing::ElementsAre("..", "SHOWN"));
 }
 
+// The root has no parent to go up to.
+TEST_F(FileBrowserTest, TheRootListsNoParent) {
+  fs::current_path("/");
+  EXPECT_EQ(Choose("{Tab}{Esc}"), "");
+  ASSERT_GT(FileCount, 0);
+  EXPECT_THAT(FileList, testing::Not(testing::Contains("..")));
+}
+
 TEST_F(FileBrowserTest, MessagesAfterOutput) {
   StartHeadlessFramework(1024, 768, "Nx");
   MenuKey key = 0;

@@ -212,7 +212,7 @@ TEST_F(FileMenuTest, TheDrawingFileIsReadBackThroughTheBrowser) {
   EXPECT_EQ(Run(']', "2{Enter}{Esc}"), KeyEsc);
   EXPECT_EQ(Length, 512.5f);
   EXPECT_EQ(CurrentFileName, "PLAN");
-  EXPECT_EQ(MessageText[0], Cp866("PLAN.SRZ"));
+  EXPECT_EQ(MessageText[0], Cp866("Plan.srz"));  // the file that was read
 }
 
 TEST_F(FileMenuTest, AFileThatCannotBeReadIsReported) {
@@ -300,7 +300,7 @@ TEST_F(FileMenuTest, SavingThatFailsKeepsTheOldDrawingFile) {
   EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
 }
 
-TEST_F(FileMenuTest, WindowMenuSaveAndOpenUseThePathWithTheNativeExtension) {
+TEST_F(FileMenuTest, WindowMenuSaveAddsTheNativeExtensionAndOpenReadsTheChosenFile) {
   StartHeadlessFramework(1024, 768, "xQ");  // x: read after the message of the failed save
   NativeExtension = ".SRZ";
   InputListingHook = TestListing;
@@ -311,11 +311,13 @@ TEST_F(FileMenuTest, WindowMenuSaveAndOpenUseThePathWithTheNativeExtension) {
   AfterSaveHook = RecordSave;
   SaveDrawingFromWindow(dir_ + "/папка/plan");
   EXPECT_EQ(ReadAll(dir_ + "/папка/plan.SRZ"), "\r\n1\r\n 250.000 Length\r\n");
-  EXPECT_THAT(SavedNames, testing::ElementsAre(Cp866(dir_ + "/папка/plan")));
+  // The name under the current directory is the file menu's name for it.
+  EXPECT_THAT(SavedNames, testing::ElementsAre(Cp866("папка/plan")));
+  EXPECT_EQ(CurrentFileName, Cp866("папка/plan"));
   SaveDrawingFromWindow(dir_ + "/нет/plan");
   EXPECT_EQ(SavedNames.size(), 1u) << "a file that could not be made is not reported as saved";
   Length = 1;
-  OpenDrawingFromWindow(dir_ + "/папка/plan");
+  OpenDrawingFromWindow(dir_ + "/папка/plan.SRZ");  // the file chosen in the dialog
   EXPECT_EQ(Length, 250.0f);
   EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
 }

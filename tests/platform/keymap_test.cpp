@@ -133,6 +133,10 @@ TEST(KeyTable, CharactersAsTheirWindows1251Byte) {
       {"ё", Char(U'ё'), "\xB8"},
       {"№", Char(U'№'), "\xB9"},
       {"no 1251 code", Char(U'中'), ""},
+      // 1251 has them, code page 866 does not: they would become other letters.
+      {"і", Char(U'і'), ""},
+      {"ґ", Char(U'ґ'), ""},
+      {"en dash", Char(U'–'), ""},
       {"control character", Char(U'\x7f'), ""},
   };
   for (const Row& r : rows) EXPECT_EQ(Hex(KeyBytes(r.key)), Hex(r.bytes)) << r.name;

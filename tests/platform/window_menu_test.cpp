@@ -25,6 +25,17 @@ bool FakeAsk(const std::string& caption, const std::string& text) {
   Log.push_back("ask " + caption + ": " + text);
   return NextAnswer < Answers.size() && Answers[NextAnswer++];
 }
+// The three-way question takes its answers from the same list; Cancels counts them down.
+int Cancels = 0;
+int FakeAskCancel(const std::string& caption, const std::string& text) {
+  if (Cancels > 0) {
+    --Cancels;
+    Log.push_back("ask " + caption + ": " + text + " (cancelled)");
+    return AnswerCancel;
+  }
+  return FakeAsk(caption, text) ? AnswerYes : AnswerNo;
+}
+bool Unsaved = true;
 bool FakeDialog(std::string& path, const std::string& ext, bool forOpen) {
   Log.push_back(std::string(forOpen ? "open" : "save") + " dialog *." + ext);
   const std::string c = NextChoice < Chosen.size() ? Chosen[NextChoice++] : "";
@@ -43,6 +54,10 @@ void UseRecordingBackend() {
     Log.clear(), Chosen.clear(), Answers.clear();
     NextChoice = NextAnswer = 0;
     WindowBackend.AskYesNo = FakeAsk;
+    WindowBackend.AskYesNoCancel = FakeAskCancel;
+    Cancels = 0;
+    Unsaved = true;
+    UnsavedChangesHook = [] { return Unsaved; };
     WindowBackend.FileDialog = FakeDialog;
     WindowBackend.OpenUri = FakeUri;
     WindowBackend.Destroy = FakeDestroy;
@@ -132,7 +147,7 @@ TEST_F(WindowMenuTest, OpenAsksToSaveThenOpensEvenWhenTheSaveWasCancelled) {
   Chosen = {"", "/data/A.DIR/PLAN.SRZ"};
   WindowCommand(102);
   EXPECT_EQ(Log, (std::vector<std::string>{SaveQuestion, "save dialog *.SRZ", "open dialog *.SRZ",
-                                           "new", "read /data/A.DIR/PLAN"}));
+                                           "read /data/A.DIR/PLAN.SRZ"}));
   Log.clear();
   Answers = {false}, NextAnswer = 0;
   Chosen = {""}, NextChoice = 0;
@@ -150,8 +165,41 @@ TEST_F(WindowMenuTest, NewAsksToSaveAndSavesOnYes) {
   EXPECT_EQ(Log, (std::vector<std::string>{SaveQuestion, "new"}));
 }
 
+// Esc or the box's close button cancels the command; inputs without unsaved changes are not
+// asked about; the close question asks the save question first.
+TEST_F(WindowMenuTest, TheSaveQuestionCanBeCancelledAndComesOnlyForUnsavedInputs) {
+  const std::string cancelled = SaveQuestion + " (cancelled)";
+  const std::string close = "ask Exit:                   Закончить работу?";
+  const struct {
+    int command;
+    bool unsaved;
+    int cancels;
+    std::vector<bool> answers;
+    std::vector<std::string> log;
+  } cases[] = {
+      {101, true, 1, {}, {cancelled}},
+      {102, true, 1, {}, {cancelled}},
+      {104, true, 1, {}, {cancelled}},
+      {101, false, 0, {}, {"new"}},
+      {102, false, 0, {}, {"open dialog *.SRZ"}},
+      {104, false, 0, {true}, {close, "destroy"}},
+      {104, true, 0, {false, true}, {SaveQuestion, close, "destroy"}},
+      {104, true, 0, {false, false}, {SaveQuestion, close}},
+  };
+  for (const auto& c : cases) {
+    Log.clear();
+    Unsaved = c.unsaved;
+    Cancels = c.cancels;
+    Answers = c.answers, NextAnswer = 0;
+    Chosen.clear(), NextChoice = 0;
+    WindowCommand(c.command);
+    EXPECT_EQ(Log, c.log) << c.command << (c.unsaved ? " unsaved" : " saved");
+  }
+}
+
 TEST_F(WindowMenuTest, ExitAsksTheCloseQuestion) {
   const std::string question = "ask Exit:                   Закончить работу?";
+  Unsaved = false;
   WindowCommand(104);  // No: nothing happens
   EXPECT_EQ(Log, std::vector<std::string>{question});
   Answers = {false, true};
@@ -203,6 +251,7 @@ TEST_F(WindowMenuTest, AHelpCommandDuringARepaintRepaintsOnceThatRepaintHasEnded
 TEST(WindowEvents, PostedCommandsRunAtTheNextKeyWaitOnly) {
   StartHeadlessFramework(320, 200, "k");
   UseRecordingBackend();
+  Unsaved = false;
   QuickGuideHook = [] { Log.push_back("guide"); };
   PostWindowCommand(305);
   PostCloseRequest();
@@ -246,6 +295,13 @@ TEST(WindowDialogRules, DialogFileNameOfBothDialogs) {
   EXPECT_EQ(DialogFileName(dir + "/PLAIN", "SRZ", true), dir + "/PLAIN");
   EXPECT_EQ(DialogFileName(dir + "/PLAIN", "SRZ", false), dir + "/PLAIN.SRZ");
   EXPECT_EQ(DialogFileName(dir + "/NONE", "SRZ", true), dir + "/NONE.SRZ");
+  // Save names the file that is written: the drawing extension replaces another one, and an
+  // existing file whose extension differs only in letter case is that file.
+  std::ofstream(dir + "/low.srz") << "x";
+  EXPECT_EQ(DialogFileName(dir + "/PLAIN.TXT", "SRZ", false), dir + "/PLAIN.SRZ");
+  EXPECT_EQ(DialogFileName(dir + "/low.SRZ", "SRZ", false), dir + "/low.srz");
+  EXPECT_EQ(DialogFileName(dir + "/low.txt", "SRZ", false), dir + "/low.srz");
+  EXPECT_EQ(DialogFileName(dir + "/LOW.srz", "SRZ", false), dir + "/LOW.SRZ");
   EXPECT_EQ(DialogFileName(dir, "SRZ", true), dir + ".SRZ");  // a directory is not a file
 }
 

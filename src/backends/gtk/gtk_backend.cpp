@@ -441,6 +441,19 @@ bool AskYesNo(const std::string& caption, const std::string& text) {
   return yes;
 }
 
+int AskYesNoCancel(const std::string& caption, const std::string& text) {
+  const int response = MessageBox(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, caption, text,
+                                  GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO);
+  BackToMainWindow();
+  if (response == GTK_RESPONSE_YES) return AnswerYes;
+  if (response == GTK_RESPONSE_NO) return AnswerNo;
+  return AnswerCancel;  // Esc or the box's close button
+}
+
+void SetTitle(const std::string& title) {
+  if (MainWindow) gtk_window_set_title(GTK_WINDOW(MainWindow), title.c_str());
+}
+
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -546,9 +559,11 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
       .ClientOrigin = ClientOrigin,
       .PointerVisible = PointerVisible,
       .AskYesNo = AskYesNo,
+      .AskYesNoCancel = AskYesNoCancel,
       .FileDialog = ChooseFile,
       .OpenUri = OpenUri,
       .PostClose = PostClose,
+      .SetTitle = SetTitle,
   };
   return true;
 }

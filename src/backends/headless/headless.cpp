@@ -123,6 +123,16 @@ bool AskYesNo(const std::string&, const std::string&) {
   return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r";
 }
 
+// The same with Esc for Cancel; any other key is No.
+int AskYesNoCancel(const std::string&, const std::string&) {
+  if (NextItem >= Options.script.size()) EndRun();
+  const ScriptItem& item = Options.script[NextItem++];
+  if (item.bytes == "\x1b") return AnswerCancel;
+  return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r" ? AnswerYes : AnswerNo;
+}
+
+void NoTitleBar(const std::string&) {}
+
 // The text typed up to {Enter}; false for {Esc} or the script used up.
 bool ReadTypedPath(std::string& typed) {
   typed.clear();
@@ -188,9 +198,11 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
       .ClientOrigin = ClientOrigin,
       .PointerVisible = PointerVisible,
       .AskYesNo = AskYesNo,
+      .AskYesNoCancel = AskYesNoCancel,
       .FileDialog = ScriptFileDialog,
       .OpenUri = OpenUri,
       .PostClose = PostClose,
+      .SetTitle = NoTitleBar,
   };
 }
 

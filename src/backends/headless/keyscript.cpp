@@ -20,7 +20,8 @@ const char* const KeyScriptSyntax =
     "  {Menu N}         window-menu command N (101 New, 102 Open, 103 Save, 104 Exit,\n"
     "                   301-305 help) as if chosen from the menu bar\n"
     "  {{               a literal '{'\n"
-    "A Yes/No question of the window takes the next key (y, Y or {Enter} is Yes); a file\n"
+    "A Yes/No question of the window takes the next key (y, Y or {Enter} is Yes; {Esc}\n"
+    "cancels the \"Save file?\" question, asked when the inputs have unsaved changes); a file\n"
     "dialog takes the text typed up to {Enter} as the chosen path ({Esc} cancels), with the\n"
     "drawing extension added to a name without one; Save asks before replacing a file (the\n"
     "next key answers; No returns to the dialog), Open takes only an existing file.\n"
@@ -168,7 +169,9 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptItem>& items, std
       return false;
     }
     ScriptItem item;
-    item.bytes = std::string(1, char(b));
+    // A character code page 866 lacks is a key the program never receives (nothing is
+    // typed), as from the window; file dialogs still take it as text.
+    if (TypedKeyByte(u) > 0) item.bytes = std::string(1, char(b));
     item.text = std::string(script.substr(start, i - start));
     items.push_back(item);
   }
