@@ -41,3 +41,11 @@ picture tt_sheet_grid '452500{Enter}3250{Enter}40{Enter}50{Enter}{Esc}31'
 picture tt_sheet_staggered '3{Esc}434'
 picture tt_sheet_alternating '3{Esc}452100{Enter}330{Enter}40{Enter}50{Enter}{Esc}11000{Enter}21000{Enter}'
 picture tt_sheet_square '3{Esc}452100{Enter}330{Enter}40{Enter}50{Enter}{Esc}11000{Enter}2300{Enter}'
+
+# The production SVG of the round defaults as a reader shows it: written through the menus,
+# rendered by rsvg-convert on white, its 0.25 mm strokes drawn 4 mm wide so that they show at
+# the picture's size.
+"$RASKROY" --headless --size 1024x768 --keys '3{Esc}1582round{Enter}{Enter}' --screenshot /dev/null
+echo 'g { stroke-width: 4 }' >wide.css
+rsvg-convert -w 700 -b white -s wide.css -o "$DOCS/tt_production.png" round.SVG
+echo "tt_production.png"

@@ -9,7 +9,8 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
   libgtk-3-dev libcairo2-dev libcups2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev)
 TEST_PACKAGES=(locales xvfb xdotool x11-xkb-utils openbox imagemagick poppler-utils
-  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf)
+  python3 python3-ezdxf librecad hp2xx cups printer-driver-cups-pdf librsvg2-bin
+  clang libclang-rt-14-dev)  # the sanitizer build and the fuzz harnesses
 
 packages=("${BUILD_PACKAGES[@]}")
 if [[ "${1:-}" == "--tests" ]]; then packages+=("${TEST_PACKAGES[@]}"); fi

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "layout/layout.h"
+#include "layout/quote_figures.h"
+#include "layout/results_table.h"
+#include "base/bilingual.h"
 #include "draw/console_text.h"
 #include "base/encoding.h"
 #include "model/construction.h"
@@ -19,6 +22,8 @@
 namespace {
 constexpr float SchemeX = 40, SchemeY = -260;  // place of the scaled blank, parts, dimensions
 constexpr float TableX = 20, TableY = -10;     // place of the full-size results table
+constexpr float FiguresX = 150, FiguresY = -205;  // the quote figures: below the table, right
+                                                  // of the default scheme
 constexpr float TwoPi = 6.28318530717958647692f;
 constexpr float CircleTolerance = 0.2f;
 constexpr int CirclePoints = 37;
@@ -28,6 +33,7 @@ constexpr int ColourParts = 10;       // light green
 constexpr int ColourDimensions = 11;  // light cyan
 constexpr int ColourBlank = 12;       // light red
 constexpr int ColourTable = 15;       // white
+constexpr int ColourFigures = 14;     // yellow: the quote figures, on the screen only
 
 const LayoutParametersRecord& P() { return LayoutParameters; }
 
@@ -59,6 +65,49 @@ float Advance(float v, float a, float b, long long& k, long long next, bool extr
   const float moved = float(double(v) + a + b);
   if (extremes && moved == v && next - 1 > k) k = next - 1;
   return moved;
+}
+
+void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
+
+// Characters that a label takes on the screen: "~" only puts a diacritic on the next letter.
+size_t ShownLength(const std::string& s) {
+  size_t n = 0;
+  for (char c : s) n += c != '~';
+  return n;
+}
+
+// Value lines of the table or the figures, each group after a gap. The table's labels carry
+// their aligning blanks; the figures' labels, in the current language, are padded to the
+// longest of them so that their values form a column too.
+void Lines(const std::vector<TableLineValue>& lines, bool translated) {
+  std::vector<std::string> labels;
+  size_t width = 0;
+  for (const TableLineValue& line : lines) {
+    labels.push_back(translated ? LanguagePart(Cp866(line.Label)) : Cp866(line.Label));
+    width = std::max(width, ShownLength(labels.back()));
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].GapBefore) Gap();
+    std::string label = labels[i];
+    if (translated) label.append(width - ShownLength(label), ' ');
+    AddTableLine(1, label, float(lines[i].Value), ValueWidth, lines[i].Decimals);
+  }
+}
+
+// The figures of a quote as a group of their own: on the screen only, so that the extents,
+// the printed sheets and every export stay the picture of the scheme and its table.
+void QuoteFiguresGroup() {
+  if (OutputMode != OutputToScreen) return;
+  SetColourAndShade(ColourFigures);
+  BeginObject();
+  TextLineX = 0;
+  TextLineY = 0;
+  AddTableLine(1, LanguagePart(Cp866(QuoteFiguresTitle)), 0, 0, 0);
+  Lines(QuoteFigureLines(QuoteFiguresOf(P(), P())), true);
+  EndObject();
+  MoveObject(FiguresX, FiguresY, 0);
+  OutputObject();
+  SetColourAndShade(ColourTable);
 }
 
 // On the screen only the parts that can show are built: a part whose box x1..x2, y1..y2,
@@ -101,6 +150,7 @@ void EndScheme() {
   SetColourAndShade(ColourTable);
   DrawResultsTable(TableX, TableY);
   OutputObject();
+  QuoteFiguresGroup();
 }
 
 void RectangularParts() {
@@ -162,34 +212,6 @@ void RoundParts() {
   }
 }
 
-void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
-void Line(const std::string& label, float value, int decimals) {
-  AddTableLine(1, label, value, ValueWidth, decimals);
-}
-
-void MaterialAndCountLines() {
-  Line(Cp866("Толщина, мм              "), P().Thickness, 3);
-  Line(Cp866("Плотность, г/куб.см      "), P().Density, 3);
-  Gap();
-  Line(Cp866("Площадь одной детали, кв.см "), float(P().PartArea / 100.0), 1);
-  Line(Cp866("Объем одной детали, куб.см  "), P().PartVolume, 1);
-  Line(Cp866("Масса одной детали, г             "), P().PartMass, 1);
-  Gap();
-  Line(Cp866("Зазор между деталями, мм    "), P().Gap, 1);
-  Line(Cp866("Зазор по краям, мм          "), P().Margin, 1);
-  Line(Cp866("Число деталей в ряду    "), float(P().CountY), 0);
-  Line(Cp866("Число рядов             "), float(P().CountX), 0);
-  Line(Cp866("Число деталей               "), float(P().PartCount), 0);
-  Line(Cp866("Масса всех деталей, г             "), float(double(P().PartCount) * P().PartMass), 1);
-}
-
-void BlankLines() {
-  Line(Cp866("Длина заготовки, мм         "), P().BlankLength, 1);
-  Line(Cp866("Ширина заготовки, мм        "), P().BlankWidth, 1);
-  Line(Cp866("Площадь заготовки, кв.см    "), float(P().BlankArea / 100.0), 1);
-  Line(Cp866("Объем заготовки, куб.см     "), P().BlankVolume, 1);
-  Line(Cp866("Масса заготовки, г                "), P().BlankMass, 1);
-}
 }  // namespace
 
 void AddRectangle(float dx, float dy, float length, float width) {
@@ -223,22 +245,7 @@ void DrawResultsTable(float dx, float dy) {
   TextLineX = 0;
   TextLineY = 0;
   AddTableLine(2, Cp866("    Раскрой заготовок"), 0, 0, 0);
-  if (P().PartKind == 2) {
-    Line(Cp866("Диаметр детали, мм         "), P().PartDiameter, 1);
-    Line(Cp866("Диаметр отверстия, мм      "), P().HoleDiameter, 1);
-  } else {
-    Line(Cp866("Длина детали, мм         "), P().PartLength, 1);
-    Line(Cp866("Ширина детали, мм        "), P().PartWidth, 1);
-  }
-  MaterialAndCountLines();
-  if (P().PartKind == 2) {
-    Gap();
-    Line(Cp866("Шаг по X, мм             "), P().StepX, 1);
-    Line(Cp866("Шаг по Y, мм             "), P().StepY, 1);
-    Line(Cp866("Сдвиг рядов, мм          "), P().RowShift, 1);
-  }
-  Gap();
-  BlankLines();
+  Lines(ResultsTableLines(P(), P()), false);
   EndObject();
   MoveObject(dx, dy, 0);
 }

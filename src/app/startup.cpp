@@ -18,6 +18,7 @@
 #include "formats/dxf.h"
 #include "formats/geo_tre.h"
 #include "formats/hpgl.h"
+#include "formats/production.h"
 #include "formats/ugf.h"
 #include "ui/help.h"
 #include "model/pen_path.h"
@@ -48,7 +49,7 @@ void InitFramework() {
   InitSplash(), InitRedraw(), InitListing(), InitEdit(), InitKeyCommands(), InitMenu(),
       InitViewControl(), InitHelp();                                             // ui
   InitPrint();                                                                   // print
-  InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl();                // formats
+  InitFileMenu(), InitUgf(), InitGeoTre(), InitDxf(), InitHpgl(), InitProduction();  // formats
   InitSheetMenu();                                                               // app
 }
 

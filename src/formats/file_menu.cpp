@@ -18,6 +18,7 @@
 #include "formats/dxf.h"
 #include "formats/file_browser.h"
 #include "formats/geo_tre.h"
+#include "formats/production_exports.h"
 #include "formats/hpgl.h"
 #include "formats/ugf.h"
 #include "model/traversal.h"
@@ -240,6 +241,7 @@ struct OutputMenuItem {
 
 bool PrintItem(const OutputMenuItem& item, MenuKey& key);
 bool ExportItem(const OutputMenuItem& item, MenuKey& key);
+bool ProductionItem(const OutputMenuItem& item, MenuKey& key);
 
 // The output sub-menu, items 1.. in their order; its title is OutputMenuTitle.
 const char* const OutputMenuTitle = "Графопостроитель;Printer/Export";
@@ -258,6 +260,7 @@ const OutputMenuItem OutputMenuItems[] = {
      .prompt = "Вывод в файл .TRE:", .extension = ".TRE", .hook = &ExportTre},
     {.text = "Вывод в файл .PLT;To file .PLT", .choose = ExportItem,
      .prompt = "Вывод в файл .PLT:", .extension = ".PLT", .hook = &ExportPlt},
+    {.text = "Для производства;For production", .choose = ProductionItem},
 };
 constexpr int OutputMenuCount = int(std::size(OutputMenuItems));
 static_assert(OutputMenuCount <= 9, "the output sub-menu's items are chosen by one digit");
@@ -308,6 +311,31 @@ bool ExportItem(const OutputMenuItem& format, MenuKey&) {
   return true;
 }
 
+// The production sub-menu; the output sub-menu again only when it was refused or completed.
+bool ProductionItem(const OutputMenuItem&, MenuKey& key) {
+  ProductionMenu(key);
+  return IsCompleteOrRefuse(key);
+}
+
+// The production sub-menu's items: the current layout at 1:1 and its report, each an export
+// after the layout's checks.
+const char* const ProductionMenuTitle = "Для производства;For production";
+const OutputMenuItem ProductionMenuItems[] = {
+    {.text = "Раскрой .DXF 1:1;Cutting .DXF 1:1", .choose = ExportItem,
+     .prompt = "Раскрой в файл .DXF:;Cutting to file .DXF", .extension = ".DXF",
+     .writer = ExportCuttingDxf},
+    {.text = "Чертеж .SVG 1:1;Drawing .SVG 1:1", .choose = ExportItem,
+     .prompt = "Чертеж в файл .SVG:;Drawing to file .SVG", .extension = ".SVG",
+     .writer = ExportProductionSvg},
+    {.text = "Лист .PDF 1:1;Sheet .PDF 1:1", .choose = ExportItem,
+     .prompt = "Лист в файл .PDF:;Sheet to file .PDF", .extension = ".PDF",
+     .writer = ExportProductionPdf},
+    {.text = "Отчет .CSV;Report .CSV", .choose = ExportItem,
+     .prompt = "Отчет в файл .CSV:;Report to file .CSV", .extension = ".CSV",
+     .writer = ExportProductionCsv},
+};
+constexpr int ProductionMenuCount = int(std::size(ProductionMenuItems));
+
 void ShowOutputMenu() {
   SetMenuItem(0, Cp866(OutputMenuTitle));
   for (int n = 1; n <= OutputMenuCount; ++n) SetMenuItem(n, Cp866(OutputMenuItems[n - 1].text));
@@ -349,6 +377,19 @@ bool AskSaveBeforeLeaving() {
   if (!AnsweredYes(answer)) return false;
   OutputItem();
   return !InputsUnsaved();
+}
+
+void ProductionMenu(MenuKey& key) {
+  for (;;) {
+    SetMenuItem(0, Cp866(ProductionMenuTitle));
+    for (int n = 1; n <= ProductionMenuCount; ++n)
+      SetMenuItem(n, Cp866(ProductionMenuItems[n - 1].text));
+    RunMenu(ProductionMenuCount, key);
+    const int n = key - '0';
+    if (n < 1 || n > ProductionMenuCount) return;
+    const OutputMenuItem& item = ProductionMenuItems[n - 1];
+    if (CurrentLayoutWritable()) item.choose(item, key);
+  }
 }
 
 void OutputMenu(MenuKey& key) {

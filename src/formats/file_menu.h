@@ -38,6 +38,10 @@ void FileMenu(MenuKey& key);
 void OutputMenu(MenuKey& key);
 void ImportMenu(MenuKey& key);
 
+// The output sub-menu's production sub-menu: the current layout as cutting DXF, SVG, PDF at
+// 1:1 and the CSV report (formats/production_exports.h), each after the layout's checks.
+void ProductionMenu(MenuKey& key);
+
 // Writes name + NativeExtension (code page 866 name), then AfterSaveHook when the file was
 // written (true); reads it, AfterLoadHook when it was read, and redraws. A name that was read
 // or written stands for that very file: the same name writes it again, whatever letter case

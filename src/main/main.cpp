@@ -8,6 +8,7 @@
 #include "backends/headless/headless.h"
 #include "platform/window.h"
 #include "backends/printers/cups_printer.h"
+#include "backends/printers/production_pdf.h"
 
 namespace {
 // The window backend from its plugin; false, after saying why, when there is none or no
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   }
   InitFramework();
   InstallPrinterBackend();
+  InstallProductionPdf();
   if (cl.action == CommandLine::Headless) {
     UseHeadlessBackend(cl.headless);
   } else if (!UseWindow(argc, argv)) {

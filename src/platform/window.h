@@ -36,10 +36,17 @@ extern WindowBackendTable WindowBackend;
 constexpr int KeyQueueSize = 64;
 struct KeyQueueState {
   uint8_t bytes[KeyQueueSize];
+  bool layoutText[KeyQueueSize];  // typed on a national layout of the system (PushLayoutText)
   int count;
 };
 extern KeyQueueState KeyQueue;
 void PushKeyByte(uint8_t b);
+// The bytes of a character that the system's keyboard layout typed in a national (Cyrillic)
+// group: already the character the user sees, so the text editor's own Russian layout keeps
+// it as it is.
+void PushLayoutText(const std::string& bytes);
+// Whether the byte that WaitKeyByte took last came from PushLayoutText.
+bool LastKeyIsLayoutText();
 bool KeyQueueHasRoom(int n);  // a backend stops taking events while the queue is this full
 
 // Mouse state of the last mouse message: client pixels, button 0 none, 1 left, 2 right.

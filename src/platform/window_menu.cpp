@@ -5,16 +5,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/encoding.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
 void (*ManualMissingHook)(const std::string& path);
+void (*ManualElsewhereHook)(const std::string& path);
 
 void NoManualPage(const std::string&) {}
+void NoManualMessage(const std::string&) {}
 
-void InitWindowMenu() { ManualMissingHook = NoManualPage; }
+namespace {
+// The manual that no program would open, said after the repaint of its command.
+std::string ManualNotOpened;
+}  // namespace
+
+void InitWindowMenu() {
+  ManualMissingHook = NoManualPage;
+  ManualElsewhereHook = NoManualMessage;
+  ManualNotOpened.clear();
+}
 
 const std::vector<WindowMenuPopup>& WindowMenuBar() {
   static const std::vector<WindowMenuPopup> bar = {
@@ -36,9 +48,11 @@ namespace {
 // A help screen, then the whole window again: the screen drew over the picture. Inside a
 // running repaint the repaint stays pending and the pump runs it once that one has ended.
 void HelpCommand(void (*hook)()) {
+  ManualNotOpened.clear();
   hook();
   RequestRepaint();
   RunPendingRepaint();
+  if (!ManualNotOpened.empty()) ManualElsewhereHook(std::exchange(ManualNotOpened, {}));
 }
 
 bool Readable(const std::string& path) {
@@ -106,7 +120,9 @@ void OpenManual(const std::string& fileName) {
   const std::string installed = dir + "docs/" + fileName;
   for (const std::string& path : {installed, dir + fileName})
     if (Readable(path)) {
-      WindowBackend.OpenUri(FileUri(path));  // the browser runs on its own
+      // The browser runs on its own. Where no program shows HTML, the user is told where
+      // the manual is, so that it can be opened by hand.
+      if (!WindowBackend.OpenUri(FileUri(path))) ManualNotOpened = path;
       return;
     }
   ManualMissingHook(installed);

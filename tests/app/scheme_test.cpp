@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "layout/layout.h"
+#include "base/bilingual.h"
 #include "base/encoding.h"
 #include "model/named_hooks.h"
 #include "model/store.h"
@@ -75,7 +77,7 @@ std::string Label(const char* utf8) { return Cp866(utf8); }
 
 TEST_F(SchemeTest, RectangularDefaults) {
   Record();
-  ASSERT_EQ(Shots.size(), 16u);  // segment, blank, 12 parts, dimensions, table
+  ASSERT_EQ(Shots.size(), 17u);  // segment, blank, 12 parts, dimensions, table, figures
 
   const Shot& unit = Shots[0];
   EXPECT_EQ(unit.colour, 10);
@@ -142,7 +144,7 @@ TEST_F(SchemeTest, RoundDefaultsShiftEverySecondRow) {
   P.PartKind = 2;
   Recalculate();
   Record();
-  ASSERT_EQ(Shots.size(), 16u);
+  ASSERT_EQ(Shots.size(), 17u);
   // Three rows of four discs; the centre is 10 units left of the outer circle's first point.
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -166,6 +168,64 @@ TEST_F(SchemeTest, RoundDefaultsShiftEverySecondRow) {
   EXPECT_EQ(table.texts[17].String, Label("Длина заготовки, мм          ") + "   1760.0");
   EXPECT_EQ(Shots[14].texts[0].String, "1760");
   EXPECT_EQ(Shots[14].texts[1].String, "1194.1");
+}
+
+// The box of an object's texts and points in the drawing.
+struct Box {
+  float x1 = 1e30f, y1 = 1e30f, x2 = -1e30f, y2 = -1e30f;
+  void Add(float x, float y) {
+    x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+  }
+  bool Meets(const Box& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+};
+Box BoxOf(const Shot& s) {
+  Box b;
+  for (const auto& e : s.elements)
+    for (const P3& p : e) b.Add(p.x, p.y);
+  for (const TextRecord& t : s.texts) b.Add(t.X1, t.Y1), b.Add(t.X2, t.Y2), b.Add(t.X3, t.Y3);
+  return b;
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The figures of a quote come last, in yellow, as a group of their own in the current language,
+// clear of the table and of the default scheme, their values in one column.
+TEST_F(SchemeTest, QuoteFiguresAreAGroupOfTheirOwn) {
+  struct {
+    int kind, language;
+    const char* title;
+    const char* values[4];
+  } cases[] = {
+      {1, 0, "Для расчета цены", {"92.9", "395.3", "14.400", "12"}},
+      {2, 0, "Для расчета цены", {"53.8", "5241.4", "22.619", "24"}},
+      {1, 1, "For a quote", {"92.9", "395.3", "14.400", "12"}},
+      {2, 2, "Do wyceny", {"53.8", "5241.4", "22.619", "24"}},
+  };
+  for (const auto& c : cases) {
+    SetDefaultLayoutInputs();
+    P.PartKind = c.kind;
+    Recalculate();
+    TextLanguage = c.language;
+    Record();
+    TextLanguage = 0;
+    ASSERT_EQ(Shots.size(), 17u);
+    const Shot& figures = Shots[16];
+    EXPECT_EQ(figures.colour, 14);
+    ASSERT_EQ(figures.texts.size(), 5u);
+    EXPECT_EQ(figures.texts[0].String, Label(c.title) + " ");
+    for (int k = 0; k < 4; ++k) {
+      const std::string& line = figures.texts[k + 1].String;
+      EXPECT_TRUE(EndsWith(line, " " + std::string(c.values[k]))) << line;
+      EXPECT_EQ(line.size() - std::count(line.begin(), line.end(), '~'),
+                figures.texts[1].String.size() -
+                    std::count(figures.texts[1].String.begin(), figures.texts[1].String.end(), '~'))
+          << "the values stand in one column: " << line;
+    }
+    const Box box = BoxOf(figures);
+    for (int k = 1; k < 16; ++k) EXPECT_FALSE(box.Meets(BoxOf(Shots[k]))) << "object " << k;
+  }
 }
 
 TEST_F(SchemeTest, ZeroHoleStillAddsTheInnerCircle) {
@@ -193,7 +253,7 @@ TEST_F(SchemeTest, CountsOfZeroOrBelowDrawNoParts) {
     P.CountY = c.countY;
     Recalculate();
     Record();
-    EXPECT_EQ(Shots.size(), 4u) << c.kind << " " << c.countX << "x" << c.countY;
+    EXPECT_EQ(Shots.size(), 5u) << c.kind << " " << c.countX << "x" << c.countY;
   }
 }
 
@@ -224,7 +284,7 @@ TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenAndEscStopsAnExport) {
   Recalculate();
   PushKeyByte(27);
   Record();
-  EXPECT_EQ(Shots.size(), 4u);  // the parts were skipped, the key is still there
+  EXPECT_EQ(Shots.size(), 5u);  // the parts were skipped, the key is still there
   EXPECT_EQ(KeyQueue.count, 1);
 
   // An export goes on over other keys, which it drops, and stops at Esc, which it takes.
@@ -236,7 +296,7 @@ TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenAndEscStopsAnExport) {
   StartOutput();
   OutputMode = OutputToDxf;
   Record();
-  EXPECT_EQ(Shots.size(), 16u);
+  EXPECT_EQ(Shots.size(), 16u);  // and the figures, shown on the screen only, are not
   P.CountX = P.CountY = 100000;
   Recalculate();
   PushKeyByte(KeyEsc);
@@ -249,8 +309,11 @@ TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenAndEscStopsAnExport) {
 }
 
 // The extents as a full replay would give them: every object of the screen picture.
+// The quote figures are shown on the screen only and are no part of the extents.
 float FullX1, FullY1, FullX2, FullY2;
-void AddToFullExtents() { AddObjectExtents(FullX1, FullY1, FullX2, FullY2); }
+void AddToFullExtents() {
+  if (GraphicsDriver.GetColor() != 14) AddObjectExtents(FullX1, FullY1, FullX2, FullY2);
+}
 
 struct ExtentCase {
   const char* name;

@@ -6,9 +6,10 @@ usage: formats_plot_compare.py SCREEN.ppm AREA_HEIGHT PLOT.pbm
 SCREEN.ppm is a screenshot; its graphics area is the AREA_HEIGHT rows above the menu rows.
 PLOT.pbm is the plot as hp2xx renders it (black ink on white, scaled to its own size). The
 inked pixels of both are taken: on the screen everything inside the window frame except the
-frame itself, the window label, the axes icon and the grid (single pixels without inked
-neighbours). The plot is scaled uniformly so that its
-ink's bounding box has the width of the screen picture's and laid over it. They match when the
+frame itself, the window label, the axes icon, the grid (single pixels without inked
+neighbours) and the quote figures (yellow), which are shown on the screen only. The plot is
+scaled uniformly so that its ink's bounding box has the width of the screen picture's and laid
+over it. They match when the
 boxes have the same shape, almost all of the plot's ink lies on the screen's picture and almost
 all of the screen's picture lies under the plot's ink. The corner at the picture's origin is
 left out of the counts: the screen shows the working-plane axes there, which are not plotted.
@@ -31,7 +32,9 @@ def screen_ink(path, area_height):
                 continue
             i = 3 * (y * w + x)
             r, g, b = px[i], px[i + 1], px[i + 2]
-            if (r or g or b) and (r, g, b) != (0, 0, 255):  # black background, blue frame
+            # Black background, blue frame; the quote figures (yellow, colour 14) are shown on
+            # the screen only, never plotted.
+            if (r or g or b) and (r, g, b) not in ((0, 0, 255), (255, 255, 0)):
                 ink.add((x, y))
     # The grid's dots stand alone; every stroke of the picture has inked neighbours.
     return {(x, y) for x, y in ink

@@ -44,8 +44,9 @@ def screen_ink(path, frame_height):
         row = px[y * w * 3:(y + 1) * w * 3]
         for x in range(3, w - 3):
             r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
-            # The frame of the window is pure blue (colour 9); the picture has no blue.
-            if (r or g or b) and not (r == 0 and g == 0 and b == 255):
+            # The frame of the window is pure blue (colour 9); the picture has no blue. The
+            # quote figures (yellow, colour 14) are shown on the screen only, never printed.
+            if (r or g or b) and not (r == 0 and g == 0 and b == 255) and (r, g, b) != (255, 255, 0):
                 ink.add((x, y))
     return {(x, y) for x, y in ink
             if any((x + dx, y + dy) in ink for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy)}

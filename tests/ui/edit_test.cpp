@@ -10,6 +10,7 @@
 #include "base/encoding.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
+#include "platform/window.h"
 
 namespace {
 void Start(const std::string& script) {
@@ -114,6 +115,18 @@ TEST(EditText, RussianLayoutAndCtrlA) {
   EditText("Name", again);
   EXPECT_EQ(again, Cp866("н"));
   EXPECT_EQ(KeyboardLayout, 1);
+}
+
+// Characters the system's own Russian layout typed are kept: its '.', ',' and '/' stay, the
+// same keys from a Latin layout become 'ю', 'б' and '.'.
+TEST(EditText, TheRussianLayoutLeavesWhatTheSystemLayoutTyped) {
+  Start("");
+  KeyboardLayout = 1;
+  PushLayoutText(".,/");
+  for (char c : std::string(".,/\r")) PushKeyByte(static_cast<uint8_t>(c));
+  std::string text;
+  EditText("Name", text);
+  EXPECT_EQ(text, ".,/" + Cp866("юб."));
 }
 
 TEST(EditText, RussianLayoutTable) {

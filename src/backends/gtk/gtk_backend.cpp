@@ -155,6 +155,27 @@ unsigned LatinKeysym(GdkEventKey* event) {
   return latin;
 }
 
+// Whether the layout group of a key press types Cyrillic letters on some key: then its
+// characters, punctuation included, are the layout's own (the key of '/' types '.' on the
+// Russian layout), and the text editor's Russian layout must not map them again.
+bool CyrillicGroup(GdkEventKey* event) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  bool cyrillic = false;
+  for (guint code = 8; code < 256 && !cyrillic; ++code) {
+    GdkKeymapKey* keys = nullptr;
+    guint* keyvals = nullptr;
+    gint n = 0;
+    if (!gdk_keymap_get_entries_for_keycode(keymap, code, &keys, &keyvals, &n)) continue;
+    for (gint i = 0; i < n && !cyrillic; ++i) {
+      const gunichar u = gdk_keyval_to_unicode(keyvals[i]);
+      cyrillic = keys[i].group == event->group && u >= 0x400 && u <= 0x4FF;
+    }
+    g_free(keys);
+    g_free(keyvals);
+  }
+  return cyrillic;
+}
+
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
   // Alt combinations and F10 belong to the menu bar, as on any window.
   if ((event->state & GDK_MOD1_MASK) || event->keyval == Keysym::F10) return FALSE;
@@ -164,7 +185,15 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
   key.ctrl = (event->state & GDK_CONTROL_MASK) != 0;
   key.shift = (event->state & GDK_SHIFT_MASK) != 0;
   if (key.ctrl) key.latinKeysym = LatinKeysym(event);
-  Push(KeyBytes(key));
+  const std::string bytes = KeyBytes(key);
+  // A Latin character (a digit or punctuation) typed in a Cyrillic group.
+  const bool latinCharacter = !key.ctrl && key.unicode >= 32 && key.unicode < 127;
+  if (latinCharacter && !bytes.empty() && CyrillicGroup(event)) {
+    PushLayoutText(bytes);
+    Trace(bytes);
+  } else {
+    Push(bytes);
+  }
   return TRUE;
 }
 
@@ -514,7 +543,22 @@ bool ChooseFile(std::string& path, const std::string& ext, bool forOpen) {
   return chosen;
 }
 
+// With a parent window GTK reports success even where no program takes the file, so the
+// desktop's default application for the file's type is looked up first.
+bool HasDefaultApplication(const std::string& uri) {
+  gchar* type = g_content_type_guess(uri.c_str(), nullptr, 0, nullptr);
+  GAppInfo* app = type ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
+  g_free(type);
+  if (app == nullptr) return false;
+  g_object_unref(app);
+  return true;
+}
+
 bool OpenUri(const std::string& uri) {
+  if (!HasDefaultApplication(uri)) {
+    std::fprintf(stderr, "raskroy: no program is set to open %s\n", uri.c_str());
+    return false;
+  }
   GError* error = nullptr;
   if (gtk_show_uri_on_window(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, uri.c_str(),
                              GDK_CURRENT_TIME, &error))

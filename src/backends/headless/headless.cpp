@@ -20,15 +20,18 @@ int PointerX = 0, PointerY = 0;
 
 void ExitProcess(int code) { std::exit(code); }
 
-// A screenshot of the client area; a failure is told on stderr and the run goes on.
+// A screenshot of the client area; a failure is told on stderr, the run goes on and ends
+// with exit status 1.
+bool ShotFailed = false;
 void Shoot(const std::string& path) {
-  if (!SaveScreenshot(path, Options.width, Options.height))
-    std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", path.c_str());
+  if (SaveScreenshot(path, Options.width, Options.height)) return;
+  std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", path.c_str());
+  ShotFailed = true;
 }
 
 void EndRun() {
   if (!Options.screenshot.empty()) Shoot(Options.screenshot);
-  HeadlessExit(0);
+  HeadlessExit(ShotFailed ? 1 : 0);
 }
 
 // Performs one script item; true when it put a key into the queue.
@@ -183,6 +186,7 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
   Options = options;
   NextItem = 0;
   EarlyPending = false;
+  ShotFailed = false;
   PointerX = PointerY = 0;
   DelayFactor = 0;  // waits are kept in order but take no time
   WindowBackend = {

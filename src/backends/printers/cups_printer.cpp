@@ -66,6 +66,38 @@ void ReadResolution(CupsTarget& t) {
   t.DpiY = y * f;
 }
 
+// The first entry of the destination's media list with the given size (hundredths of mm).
+bool MediaOfSize(const CupsTarget& t, int width, int length, cups_size_t& size) {
+  const int n = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, t.Dest, t.Info, CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < n; ++i)
+    if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, t.Dest, t.Info, i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                &size) &&
+        std::abs(size.width - width) <= 10 && std::abs(size.length - length) <= 10)
+      return true;
+  return false;
+}
+
+// The media of a name, with the size the name itself gives where it has one: CUPS's own
+// lookups by name and by size answer 17 x 11 inch for the custom sizes that a queue's
+// PageSize gives ("custom_148.52x209.9mm_148.52x209.9mm" for A5). The margins come from the
+// queue's entry of that size (none when it lists no such entry); the job names the media as
+// the queue does.
+bool MediaByName(const CupsTarget& t, const char* name, cups_size_t& size) {
+  bool found = cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
+                                      CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  const pwg_media_t* pwg = pwgMediaForPWG(name);
+  if (!pwg || pwg->width <= 0 || pwg->length <= 0) return found;
+  if (found && std::abs(size.width - pwg->width) <= 10 && std::abs(size.length - pwg->length) <= 10)
+    return true;
+  if (!MediaOfSize(t, pwg->width, pwg->length, size)) {
+    std::memset(&size, 0, sizeof size);
+    size.width = pwg->width;
+    size.length = pwg->length;
+  }
+  std::snprintf(size.media, sizeof size.media, "%s", name);
+  return true;
+}
+
 // The default media: the user's option, else the destination's media-default; only when
 // neither is known, cupsGetDestMediaDefault (which answers US letter on queues without one).
 void ReadMedia(CupsTarget& t) {
@@ -76,8 +108,7 @@ void ReadMedia(CupsTarget& t) {
     ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, "media");
     if (a) name = ippGetString(a, 0, nullptr);
   }
-  bool found = name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
-                                              CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  bool found = name && MediaByName(t, name, size);
   if (!found)
     found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, CUPS_MEDIA_FLAGS_DEFAULT,
                                     &size);

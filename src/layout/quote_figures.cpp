@@ -1,0 +1,28 @@
+// The quote figures of a layout.
+#include "layout/quote_figures.h"
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+}
+
+QuoteFigures QuoteFiguresOf(const LayoutInputs& in, const LayoutResults& r) {
+  QuoteFigures q{};
+  const bool rectangular = in.PartKind == 1, round = in.PartKind == 2;
+  const double count = rectangular || round ? double(r.PartCount) : 0.0;
+  const double blankArea = r.BlankArea;
+  q.MaterialUse = blankArea != 0 ? 100.0 * count * r.PartArea / blankArea : 0.0;
+  q.WasteMass = double(r.BlankMass) - count * r.PartMass;
+  const bool hole = in.HoleDiameter > 0;
+  double perPartMm = 0;
+  int64_t piercesPerPart = 0;
+  if (rectangular) {
+    perPartMm = 2.0 * (double(in.PartLength) + in.PartWidth);
+    piercesPerPart = 1;
+  } else if (round) {
+    perPartMm = Pi * (double(in.PartDiameter) + (hole ? double(in.HoleDiameter) : 0.0));
+    piercesPerPart = hole ? 2 : 1;
+  }
+  q.CutLength = count * perPartMm / 1000.0;
+  q.PierceCount = (rectangular || round ? int64_t(r.PartCount) : 0) * piercesPerPart;
+  return q;
+}
