@@ -242,6 +242,11 @@ void Add(OutputFile& f, Append append) {
 }
 }  // namespace
 
+std::FILE* OutputStream(OutputFile& f) {
+  WritePending(f);  // what was written before goes first
+  return OpenStream(f) ? f.Stream : nullptr;
+}
+
 void WriteText(OutputFile& f, std::string_view text) {
   if (!text.empty()) Add(f, [&](std::string& s) { s.append(text); });
 }
