@@ -27,6 +27,7 @@
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
+#include "platform/cleanup.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
@@ -44,6 +45,7 @@ void InitFramework() {
   InitBilingual();                                                               // base
   InitLayout();                                                                  // layout
   InitWindowLayer(), InitWindowMenu(), InitFramebuffer(), InitGraphicsDriver();  // platform
+  IgnoreFileSizeSignal();  // a write beyond the file-size limit fails instead of ending the run
   InitTextMetrics(), InitConsoleText(), InitProjection(), InitRaster(), InitStrokeFont();  // draw
   InitNamedHooks(), InitDrawingModel(), InitPenPath();                           // model
   InitSplash(), InitRedraw(), InitListing(), InitEdit(), InitKeyCommands(), InitMenu(),
@@ -87,6 +89,7 @@ void PrintFromWindow() {
 
 void RegisterApplicationHooks() {
   WID_RIS = DrawLayoutScheme;
+  PictureObjectCount = SchemeObjectCount;
   InputListingHook = ListInputData;
   AboutProgramHook = ShowAboutProgram;
   AboutSystemHook = ShowAboutSystem;

@@ -60,9 +60,11 @@ bool OpenDrawingFile(const std::string& systemPath);
 
 // The writing half of an export of the output menu, without its questions about the name:
 // extension is the menu's (".UGF", ".GEO", ".DXF", ".SGA", ".TRE", ".PLT"), systemPath the
-// file to write, which appears only when complete. Nothing is shown but what the writer asks.
-enum class ExportResult { Written, NotAvailable, CannotCreate, CannotWrite };
-ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath);
+// file to write, which appears only when complete. Nothing is shown but what the writer asks;
+// f.Error tells why a file could not be made or written.
+enum class ExportResult { Written, Stopped, NotAvailable, CannotCreate, CannotWrite };
+ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath,
+                             OutputFile& f);
 
 // Before the program ends from its main menu: with unsaved inputs, asks whether to save
 // them (Y: the output item, N: no). True when the program may end; false after Esc (or any

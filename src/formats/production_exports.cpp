@@ -26,6 +26,7 @@ CutLayout CurrentLayout() { return CutLayoutOf(LayoutParameters, LayoutParameter
 // failed write is left to the export path, which tells it.
 bool RunWriter(OutputFile& f, bool (*write)(std::FILE*, const CutLayout&, InterruptCheck)) {
   Interrupted = false;
+  if (!OutputStream(f)) return true;  // the export path tells why the file was not made
   if (write(f.Stream, CurrentLayout(), KeyInterrupts)) return true;
   if (Interrupted) {
     WaitForKey();
@@ -90,6 +91,7 @@ bool ExportCuttingDxf(OutputFile& f, std::string&) { return RunWriter(f, WriteCu
 bool ExportProductionSvg(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionSvg); }
 bool ExportProductionPdf(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionPdf); }
 bool ExportProductionCsv(OutputFile& f, std::string&) {
+  if (!OutputStream(f)) return true;
   if (!WriteProductionCsv(f.Stream, LayoutReportRows(LayoutParameters, LayoutParameters)))
     f.Failed = true;
   return true;

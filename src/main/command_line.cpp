@@ -316,14 +316,17 @@ int RunExports(const CommandLine& cl) {
     const ExportFormatRow& row = *FindFormat(e.format);
     bool ok = true;
     if (row.menuExtension) {
-      errno = 0;
-      switch (WriteExportFile(row.menuExtension, e.path)) {
+      OutputFile f;
+      switch (WriteExportFile(row.menuExtension, e.path, f)) {
         case ExportResult::Written: break;
+        case ExportResult::Stopped: ok = false, error = "stopped"; break;
         case ExportResult::NotAvailable: ok = false, error = "not written"; break;
         case ExportResult::CannotCreate:
-          ok = false, error = std::string("cannot create: ") + std::strerror(errno);
+          ok = false, error = std::string("cannot create: ") + std::strerror(f.Error);
           break;
-        case ExportResult::CannotWrite: ok = false, error = "write error"; break;
+        case ExportResult::CannotWrite:
+          ok = false, error = std::string("write error: ") + std::strerror(f.Error);
+          break;
       }
     } else {
       ok = row.write(e.path, error);

@@ -189,6 +189,12 @@ void PostWindowCommand(int command) {
 
 void PostCloseRequest() { PostedCommands.push_back(CloseCommand); }
 
+bool CloseRequestPosted() {
+  for (int command : PostedCommands)
+    if (command == CloseCommand) return true;
+  return false;
+}
+
 bool RunPostedCommands() {
   if (InRepaint || PostedCommands.empty()) return false;
   while (!PostedCommands.empty()) {

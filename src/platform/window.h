@@ -120,6 +120,7 @@ void RunPendingRepaint();
 // (between the objects of a redraw, say), so a dialog never opens inside a half-drawn picture.
 void PostWindowCommand(int command);
 void PostCloseRequest();
+bool CloseRequestPosted();  // a close request waits among the posted commands
 bool RunPostedCommands();  // runs them in order; true when any ran
 
 // Window-menu command by number (101 New ... 305 quick guide); unknown numbers are ignored.

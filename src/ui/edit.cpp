@@ -137,8 +137,11 @@ void EditNumber(const std::string& label, float& value, int& result) {
     result = 0;
   } else if (!std::isfinite(v)) {
     // Too many digits for single precision: an infinite size would spoil every result and
-    // could not be written to the input-data file, so the entry counts as refused.
+    // could not be written to the input-data file, so the entry is refused, visibly.
     result = -1;
+    ShowMessage(0, Cp866("Слишком большое число, значение не принято;"
+                         "The number is too large, the value is refused"));
+    WaitForKey();
   } else {
     value = v;
     result = 1;

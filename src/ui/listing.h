@@ -35,6 +35,10 @@ void ListHeader(std::FILE* file, int& version, std::string& title);
 void ListInteger(std::FILE* file, const std::string& label, int& v, int defaultValue);
 void ListNumber(std::FILE* file, const std::string& label, float& v, float defaultValue);
 
+// In read mode: the value just read is not one the application accepts; the read fails at
+// that line as at a line without a number.
+void RefuseListedValue();
+
 // The value field of a number line: width and decimals chosen by the magnitude.
 std::string ListingNumberText(float v);
 

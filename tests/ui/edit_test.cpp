@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ui/edit.h"
+#include "draw/console_text.h"
+#include "platform/driver.h"
 #include "base/encoding.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
@@ -77,9 +79,13 @@ TEST(EditNumber, ParsingOfTheTypedText) {
 }
 
 TEST(EditNumber, ANumberTooLargeForSinglePrecisionIsRefused) {
-  const NumberEntry e = EnterNumber(std::string(60, '9') + "{Enter}");
+  const NumberEntry e = EnterNumber(std::string(60, '9') + "{Enter}xQ");
   EXPECT_EQ(e.result, -1);
   EXPECT_EQ(e.value, 99.0f);
+  // Said on the message line, read before going on.
+  EXPECT_EQ(MessageText[0], Cp866("Слишком большое число, значение не принято;"
+                                  "The number is too large, the value is refused"));
+  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
   // Large but finite values are stored as typed.
   const NumberEntry big = EnterNumber("1000000000000{Enter}");
   EXPECT_EQ(big.result, 1);

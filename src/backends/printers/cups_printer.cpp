@@ -207,6 +207,10 @@ void CupsEndPage() {
   if (Open.Dest) Submit(Open.Title, pdf);
   Close(Open);
 }
+void CupsCancelPage() {
+  if (PdfPageOpen()) PdfPageEnd();
+  Close(Open);
+}
 }  // namespace
 
 // The entry of the CUPS plugin: fills table with the CUPS printer, closing a page left open.
@@ -221,6 +225,7 @@ extern "C" void RaskroyCupsPrinter(PrinterBackendTable* table) {
       .MoveTo = PdfPageMoveTo,
       .LineTo = PdfPageLineTo,
       .EndPage = CupsEndPage,
+      .CancelPage = CupsCancelPage,
   };
 }
 

@@ -58,6 +58,9 @@ void FolderEndPage() {
     std::fclose(f);
   }
 }
+void FolderCancelPage() {
+  if (PdfPageOpen()) PdfPageEnd();
+}
 }  // namespace
 
 void UsePdfFolderPrinter(const std::string& folder) {
@@ -72,6 +75,7 @@ void UsePdfFolderPrinter(const std::string& folder) {
       .MoveTo = PdfPageMoveTo,
       .LineTo = PdfPageLineTo,
       .EndPage = FolderEndPage,
+      .CancelPage = FolderCancelPage,
   };
 }
 
