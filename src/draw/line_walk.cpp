@@ -9,45 +9,49 @@
 #include "platform/framebuffer.h"
 
 namespace raster_internal {
-Target T;
+Target Device;
 
 void Begin(int colour) {
-  T.fast = GraphicsDriver.DeviceIsFramebuffer();
-  T.colour = colour;
-  if (!T.fast) return;
-  T.rgb = Palette[std::clamp(colour, 0, PaletteSize - 1)];
-  T.map = ShadowMap.data();
-  T.stride = ShadowWidth;
-  T.x1 = std::max(DeviceClip.x1, 0);
-  T.y1 = std::max(DeviceClip.y1, 0);
-  T.x2 = std::min(DeviceClip.x2, ShadowWidth);
-  T.y2 = std::min(DeviceClip.y2, ShadowHeight);
+  Device.fast = GraphicsDriver.DeviceIsFramebuffer();
+  Device.colour = colour;
+  if (!Device.fast) return;
+  Device.rgb = Palette[std::clamp(colour, 0, PaletteSize - 1)];
+  Device.map = ShadowMap.data();
+  Device.stride = ShadowWidth;
+  Device.x1 = std::max(DeviceClip.x1, 0);
+  Device.y1 = std::max(DeviceClip.y1, 0);
+  Device.x2 = std::min(DeviceClip.x2, ShadowWidth);
+  Device.y2 = std::min(DeviceClip.y2, ShadowHeight);
 }
 
 void End() {
-  if (T.fast) ++FramebufferVersion;
+  if (Device.fast) ++FramebufferVersion;
 }
 
 
 inline void DevPixel(i64 x, i64 y) {
-  if (!T.fast) return GraphicsDriver.DevicePixel(int(x), int(y), T.colour);
-  if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+  if (!Device.fast) return GraphicsDriver.DevicePixel(int(x), int(y), Device.colour);
+  if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
 }
 
 void DevXor(i64 x, i64 y) {
-  if (!T.fast) return GraphicsDriver.DeviceXorPixel(int(x), int(y), T.colour);
-  if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] ^= T.rgb;
+  if (!Device.fast) return GraphicsDriver.DeviceXorPixel(int(x), int(y), Device.colour);
+  if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] ^= Device.rgb;
 }
 
 // A solid device line; on the framebuffer a horizontal one is a plain row fill.
 void DevLine(i64 x1, i64 y1, i64 x2, i64 y2) {
-  if (T.fast && y1 == y2) {
-    if (y1 < T.y1 || y1 >= T.y2) return;
-    i64 a = std::max<i64>(std::min(x1, x2), T.x1), b = std::min<i64>(std::max(x1, x2), T.x2 - 1);
-    if (a <= b) std::fill_n(&T.map[size_t(y1) * T.stride + size_t(a)], size_t(b - a + 1), T.rgb);
+  if (Device.fast && y1 == y2) {
+    if (y1 < Device.y1 || y1 >= Device.y2) return;
+    i64 a = std::max<i64>(std::min(x1, x2), Device.x1);
+    i64 b = std::min<i64>(std::max(x1, x2), Device.x2 - 1);
+    if (a <= b) {
+      uint32_t* row = &Device.map[size_t(y1) * Device.stride];
+      std::fill_n(row + a, size_t(b - a + 1), Device.rgb);
+    }
     return;
   }
-  GraphicsDriver.DeviceLine(int(x1), int(y1), int(x2), int(y2), T.colour);
+  GraphicsDriver.DeviceLine(int(x1), int(y1), int(x2), int(y2), Device.colour);
 }
 
 void DepthPixel(i64 x, i64 y, i64 z) {
@@ -187,9 +191,10 @@ void SolidTestedLoop(const Walk& w, i64 first, i64 last) {
   const i64 mbase = minor.base, zbase = depth.base, msign = minor.sign, zsign = depth.sign;
   i64 mq = minor.q, mr = minor.r, zq = depth.q, zr = depth.r;
   const i64 dw = DepthWidth, dh = DepthHeight, tilesPerRow = DepthWidth >> TileBits;
-  const i64 fx1 = T.x1, fy1 = T.y1, fx2 = T.x2, fy2 = T.y2, stride = T.stride;
-  const uint32_t rgb = T.rgb;
-  uint32_t* const map = T.map;
+  const i64 fx1 = Device.x1, fy1 = Device.y1, fx2 = Device.x2, fy2 = Device.y2;
+  const i64 stride = Device.stride;
+  const uint32_t rgb = Device.rgb;
+  uint32_t* const map = Device.map;
   int32_t* const cells = DepthBuffer.data();
   uint32_t scratch = 0;
   // The pixel PrefetchAhead steps on, its minor coordinate approximated in 16.16 fixed point,
@@ -260,8 +265,9 @@ void SolidWalk(const Walk& w, i64 first, i64 last) {
   const i64 b0 = std::min(w.b1, w.b1 + w.db) - margin, b9 = std::max(w.b1, w.b1 + w.db) + margin;
   const i64 x0 = XMajor ? a0 : b0, x9 = XMajor ? a9 : b9, y0 = XMajor ? b0 : a0,
             y9 = XMajor ? b9 : a9;
-  const bool inside = x0 >= std::max<i64>(0, T.x1) && y0 >= std::max<i64>(0, T.y1) &&
-                      x9 < std::min<i64>(DepthWidth, T.x2) && y9 < std::min<i64>(DepthHeight, T.y2);
+  const bool inside = x0 >= std::max<i64>(0, Device.x1) && y0 >= std::max<i64>(0, Device.y1) &&
+                      x9 < std::min<i64>(DepthWidth, Device.x2) &&
+                      y9 < std::min<i64>(DepthHeight, Device.y2);
   if (inside) return SolidTestedLoop<XMajor, false>(w, first, last);
   return SolidTestedLoop<XMajor, true>(w, first, last);
 }
@@ -287,9 +293,9 @@ void WalkLoop(const Walk& w, i64 first, i64 last, i64 counterStart) {
     if (drawn) {
       if constexpr (How == Put::Xor) {
         if constexpr (Fast) {
-          if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] ^= T.rgb;
+          if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] ^= Device.rgb;
         } else {
-          GraphicsDriver.DeviceXorPixel(int(x), int(y), T.colour);
+          GraphicsDriver.DeviceXorPixel(int(x), int(y), Device.colour);
         }
       } else {
         bool show = true;
@@ -302,9 +308,9 @@ void WalkLoop(const Walk& w, i64 first, i64 last, i64 counterStart) {
         }
         if (show) {
           if constexpr (Fast) {
-            if (FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+            if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
           } else {
-            GraphicsDriver.DevicePixel(int(x), int(y), T.colour);
+            GraphicsDriver.DevicePixel(int(x), int(y), Device.colour);
           }
         }
       }
@@ -368,7 +374,7 @@ void WalkPixels(const Walk& w, i64 first, i64 last, Pattern pat, i64 counterStar
   if (!xorPixels && DepthMode < 0) return;  // nothing drawn, nothing stored
   Put how = xorPixels ? Put::Xor : DepthMode > 0 ? Put::Tested : Put::Untested;
   if (how == Put::Tested) MarkWalk(w, first, last);
-  if (T.fast)
+  if (Device.fast)
     WalkPut<true>(how, pat, w, first, last, counterStart);
   else
     WalkPut<false>(how, pat, w, first, last, counterStart);
@@ -386,7 +392,7 @@ void WalkRuns(const Walk& w) {
   depth.Start(w.z1, w.dz, w.n, first);
   // A straight run (constant minor coordinate) is painted while it is scanned: its device line
   // covers exactly the scanned pixels. A sloped run is stepped as the device steps its line.
-  const bool paintWhileScanning = T.fast && w.db == 0;
+  const bool paintWhileScanning = Device.fast && w.db == 0;
   i64 runStart = -1;
   auto endRun = [&](i64 end) {  // end: index one beyond the run's last visible pixel
     if (!paintWhileScanning) {
@@ -396,15 +402,16 @@ void WalkRuns(const Walk& w) {
       // The pixels of the device line to the pixel after the run, that one left out: on
       // another device a straight run of two pixels or more is its device line to the run's
       // last pixel, any other run its pixels.
-      if (T.fast)
+      if (Device.fast)
         ForEachLinePixel(int(x0), int(y0), int(x9), int(y9), [&](int x, int y) {
-          if ((x != x9 || y != y9) && FastInside(x, y)) T.map[size_t(y) * T.stride + x] = T.rgb;
+          if ((x != x9 || y != y9) && FastInside(x, y))
+            Device.map[size_t(y) * Device.stride + x] = Device.rgb;
         });
       else if (w.db == 0 && end - runStart >= 2)
         DevLine(x0, y0, w.X(a9 - 1, b9), w.Y(a9 - 1, b9));
       else
         ForEachLinePixel(int(x0), int(y0), int(x9), int(y9), [&](int x, int y) {
-          if (x != x9 || y != y9) GraphicsDriver.DevicePixel(x, y, T.colour);
+          if (x != x9 || y != y9) GraphicsDriver.DevicePixel(x, y, Device.colour);
         });
     }
     runStart = -1;
@@ -418,7 +425,8 @@ void WalkRuns(const Walk& w) {
     } else {
       if (runStart < 0) runStart = i;
       if (d) *d = int32_t(z);
-      if (paintWhileScanning && FastInside(x, y)) T.map[size_t(y) * T.stride + size_t(x)] = T.rgb;
+      if (paintWhileScanning && FastInside(x, y))
+        Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
     }
     minor.Next(), depth.Next();
   }

@@ -22,10 +22,12 @@ struct Target {
   uint32_t* map;
   int stride, x1, y1, x2, y2;  // device clip within the map, right and bottom excluded
 };
-extern Target T;  // the output of the operation under way
+extern Target Device;  // where the pixels of the operation under way go
 void Begin(int colour);  // every operation's output lies between Begin and End
 void End();
-inline bool FastInside(i64 x, i64 y) { return x >= T.x1 && x < T.x2 && y >= T.y1 && y < T.y2; }
+inline bool FastInside(i64 x, i64 y) {
+  return x >= Device.x1 && x < Device.x2 && y >= Device.y1 && y < Device.y2;
+}
 void DevXor(i64 x, i64 y);
 // One pixel under the current DepthMode. Equal depth draws, so a line redrawn over itself
 // stays visible. Pixels beyond the depth buffer are drawn untested.

@@ -17,7 +17,7 @@ WorkingPlaneState WorkingPlane;
 float CursorX, CursorY, CursorZ;
 float CursorStep, CursorStepX, CursorStepY, CursorStepZ;
 float GridStep, GridStepX, GridStepY;
-int WindowLabelColour = 15;
+int WindowLabelColour;
 void (*InitViewHook)();
 void (*DepthSizeHook)(int width, int height);
 void (*RestoreClipHook)();
@@ -42,7 +42,7 @@ const float StandardViews[10][3][3] = {
 };
 
 namespace {
-bool ViewInitialised = false;
+bool ViewInitialised;
 
 void SetIdentity(double m[3][3]) {
   for (int i = 0; i < 3; ++i)

@@ -11,10 +11,11 @@
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 
-int DrawingColor = 15;
+// The colour as the last SetColor gave it, before the colour scheme maps it to CurrentColor.
+int UnmappedColour;
 int ShadeBase, ShadeLevels, BandSize, ShadeBand, ShadeMode;
-void (*Move3)(float x, float y, float z) = DepthMove3;
-void (*Line3)(float x, float y, float z) = DepthLine3;
+void (*Move3)(float x, float y, float z);
+void (*Line3)(float x, float y, float z);
 
 namespace {
 using namespace raster_internal;
@@ -55,10 +56,10 @@ PlottedPixel LastPlotted;
 // After a plot of viewport point (x, y) at depth z outside XOR mode.
 void NotePlotted(int x, int y, int z) {
   const i64 ax = i64(x) + OriginLeft, ay = i64(y) + OriginTop;
-  LastPlotted.valid = T.fast && ax >= ClipLeft && ax <= ClipRight && ay >= ClipTop &&
+  LastPlotted.valid = Device.fast && ax >= ClipLeft && ax <= ClipRight && ay >= ClipTop &&
                       ay <= ClipBottom && FastInside(ax, ay);
   if (LastPlotted.valid)
-    LastPlotted = {true, ax, ay, z, DepthMode, T.rgb, FramebufferVersion, DepthVersion};
+    LastPlotted = {true, ax, ay, z, DepthMode, Device.rgb, FramebufferVersion, DepthVersion};
 }
 
 bool AlreadyPlotted(int x, int y, int z) {
@@ -95,7 +96,7 @@ void RasterSetViewport(int x1, int y1, int x2, int y2) {
 void RasterClearViewport() { GraphicsDriver.ClearBar(ClipLeft, ClipTop, ClipRight, ClipBottom); }
 
 void RasterSetColor(int c) {
-  DrawingColor = c;
+  UnmappedColour = c;
   CurrentColor = SchemeColour(GraphicsDriver.GetScheme(), c);
   GraphicsDriver.SelectPen(CurrentColor);
 }
@@ -240,7 +241,7 @@ float Distance2(const Vec3& a, const Vec3& b) {
 }
 }  // namespace
 
-int DrawingColour() { return DrawingColor; }
+int DrawingColour() { return UnmappedColour; }
 
 int SchemeColour(int scheme, int c) {
   if (c != 0 && c != 7 && c != 8 && c != 15) return c;
@@ -379,7 +380,7 @@ void InitRaster() {
   ClipLeft = ClipTop = 0;
   ClipRight = DepthWidth - 1, ClipBottom = DepthHeight - 1;
   OriginLeft = OriginTop = 0;
-  CurrentColor = DrawingColor = 15;
+  CurrentColor = UnmappedColour = 15;
   XorMode = LineStyle = DepthMode = DepthEnabled = 0;
   PenX = PenY = 0, PenZ = NoDepth;
   ShadeBase = 0, ShadeLevels = 12, BandSize = 0;

@@ -8,8 +8,8 @@ std::vector<uint8_t> StrokeMove;
 std::vector<int> GlyphStart;
 std::vector<uint8_t> GlyphCount;
 std::vector<uint8_t> GlyphWidth;
-int NextStroke = 0;
-int TextMode = 0;
+int NextStroke;
+int TextMode;
 
 void StrokeToNothing(float, float, float, int) {}
 void (*StrokeTo)(float x, float y, float z, int move);

@@ -3,18 +3,8 @@
 
 #include "platform/driver.h"
 
-int TextDivisor = 50;
-int CharHeight = 7;
-int LineHeight = 13;
-int MenuRowsHeight = 56;
-int ColumnWidth = 0;
-int CharWidth = 7;
-
-int TextColour = 15;
-int BackColour = 0;
-int FrameColour = 9;
-int ButtonLight = 9;
-int ButtonDark = 9;
+int TextDivisor, CharHeight, LineHeight, MenuRowsHeight, ColumnWidth, CharWidth;
+int TextColour, BackColour, FrameColour, ButtonLight, ButtonDark;
 
 void InitTextMetrics() {
   TextDivisor = 50;

@@ -20,6 +20,18 @@ constexpr uint8_t ExtCtrlLeft = 115, ExtCtrlRight = 116, ExtCtrlEnd = 117, ExtCt
 constexpr uint8_t ExtCtrlUp = 141, ExtCtrlDown = 145;
 constexpr uint8_t ExtShiftUp = 152, ExtShiftLeft = 155, ExtShiftRight = 157, ExtShiftDown = 160;
 
+// Code page 866 Cyrillic letters that share a key with a Latin hot key (upper and lower case).
+constexpr uint8_t KeyCyrillicBe = 129, KeyCyrillicSmallBe = 161;    // on ','
+constexpr uint8_t KeyCyrillicI = 136, KeyCyrillicSmallI = 168;      // on B
+constexpr uint8_t KeyCyrillicKa = 138, KeyCyrillicSmallKa = 170;    // on R
+constexpr uint8_t KeyCyrillicEm = 140, KeyCyrillicSmallEm = 172;    // on V
+constexpr uint8_t KeyCyrillicPe = 143, KeyCyrillicSmallPe = 175;    // on G
+constexpr uint8_t KeyCyrillicU = 147, KeyCyrillicSmallU = 227;      // on E
+constexpr uint8_t KeyCyrillicChe = 151, KeyCyrillicSmallChe = 231;  // on X
+constexpr uint8_t KeyCyrillicYu = 158, KeyCyrillicSmallYu = 238;    // on '.'
+constexpr uint8_t KeyCyrillicYa = 159, KeyCyrillicSmallYa = 239;    // on Z
+constexpr uint8_t KeyCyrillicSmallZhe = 166;                        // on ';'
+
 // Mouse codes: the left button is a Space, the right one an Enter, the middle one a 'B' (fit
 // the picture), the wheel PgUp (forward) and PgDn after KeyExtended.
 constexpr uint8_t MouseLeftKey = KeySpace, MouseRightKey = KeyEnter, MouseMiddleKey = 'B';

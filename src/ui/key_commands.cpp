@@ -35,35 +35,35 @@ const HotKey HotKeys[] = {
     {'%', C::NoSidePanel, Menu, Loop},
     {'B', C::Maximise, Menu, Loop},
     {'b', C::Maximise, Menu, Loop},
-    {136, C::Maximise, Menu, Loop},
-    {168, C::Maximise, Menu, Loop},
+    {KeyCyrillicI, C::Maximise, Menu, Loop},
+    {KeyCyrillicSmallI, C::Maximise, Menu, Loop},
     {'R', C::Redraw, Menu, Loop},
     {'r', C::Redraw, Menu, Loop},
-    {138, C::Redraw, Menu, Loop},
-    {170, C::Redraw, Menu, Loop},
+    {KeyCyrillicKa, C::Redraw, Menu, Loop},
+    {KeyCyrillicSmallKa, C::Redraw, Menu, Loop},
     {'V', C::RecallView, Menu, Loop},
     {'v', C::RecallView, Menu, Loop},
-    {140, C::RecallView, Menu, Loop},
-    {172, C::RecallView, Menu, Loop},
+    {KeyCyrillicEm, C::RecallView, Menu, Loop},
+    {KeyCyrillicSmallEm, C::RecallView, Menu, Loop},
     {'Z', C::Zoom, Menu, Loop},
     {'z', C::Zoom, Menu, Loop},
-    {159, C::Zoom, Menu, Loop},
-    {239, C::Zoom, Menu, Loop},
+    {KeyCyrillicYa, C::Zoom, Menu, Loop},
+    {KeyCyrillicSmallYa, C::Zoom, Menu, Loop},
     {'E', C::ScreenPlane, Menu, NotLoop},
     {'e', C::ScreenPlane, Menu, NotLoop},
-    {147, C::ScreenPlane, Menu, NotLoop},
-    {227, C::ScreenPlane, Menu, NotLoop},
+    {KeyCyrillicU, C::ScreenPlane, Menu, NotLoop},
+    {KeyCyrillicSmallU, C::ScreenPlane, Menu, NotLoop},
     {'G', C::Depth, Menu, NotLoop},
     {'g', C::Depth, Menu, NotLoop},
-    {143, C::Depth, Menu, NotLoop},
-    {175, C::Depth, Menu, NotLoop},
+    {KeyCyrillicPe, C::Depth, Menu, NotLoop},
+    {KeyCyrillicSmallPe, C::Depth, Menu, NotLoop},
     // The menu takes these too, so that they are not read as answers; they have no command.
     {'"', C::None, Menu, NotLoop},
-    {129, C::None, Menu, NotLoop},  // the Cyrillic letters on ',', '.' and ';'
-    {161, C::None, Menu, NotLoop},
-    {158, C::None, Menu, NotLoop},
-    {238, C::None, Menu, NotLoop},
-    {166, C::None, Menu, NotLoop},
+    {KeyCyrillicBe, C::None, Menu, NotLoop},  // the Cyrillic letters on ',', '.' and ';'
+    {KeyCyrillicSmallBe, C::None, Menu, NotLoop},
+    {KeyCyrillicYu, C::None, Menu, NotLoop},
+    {KeyCyrillicSmallYu, C::None, Menu, NotLoop},
+    {KeyCyrillicSmallZhe, C::None, Menu, NotLoop},
 };
 const size_t HotKeyCount = std::size(HotKeys);
 
@@ -83,7 +83,9 @@ bool IsCursorLoopHotKey(uint8_t key) {
   return h && h->inCursorLoop;
 }
 
-bool IsStepKey(uint8_t key) { return key == 'X' || key == 'x' || key == 151 || key == 231; }
+bool IsStepKey(uint8_t key) {
+  return key == 'X' || key == 'x' || key == KeyCyrillicChe || key == KeyCyrillicSmallChe;
+}
 
 KeyCommandTable KeyCommands;
 
