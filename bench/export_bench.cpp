@@ -10,6 +10,7 @@
 #include "formats/dxf.h"
 #include "formats/hpgl.h"
 #include "formats/output_file.h"
+#include "model/traversal.h"
 #include "picture.h"
 #include "platform/window.h"
 
@@ -23,8 +24,9 @@ std::string ScratchPath(const char* name) {
 // One export into the scratch file; its size in bytes.
 long Export(bool (*writer)(OutputFile&, std::string&), const std::string& path) {
   // The HPGL writer first asks for the pen thicknesses and the pass offset: Esc and Enter
-  // keep them as they are.
-  PushKeyByte(27), PushKeyByte(13);
+  // keep them as they are. Any other writer would read an Esc waiting in the queue as a stop.
+  if (writer == WritePlt) PushKeyByte(27), PushKeyByte(13);
+  StartOutput();
   std::FILE* stream = std::fopen(path.c_str(), "wb");
   OutputFile f;
   AttachOutputFile(stream, f);
