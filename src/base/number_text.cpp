@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <cmath>
 
 std::string PadLeft(std::string s, int width) {
@@ -19,12 +18,8 @@ void AppendPadded(std::string& out, const char* begin, const char* end, int widt
 }
 }  // namespace
 
-void AppendFixed(std::string& out, double value, int width, int decimals) {
-  if (!std::isfinite(value)) {
-    const char* name = std::isnan(value) ? "NaN" : value > 0 ? "Inf" : "-Inf";
-    return AppendPadded(out, name, name + std::strlen(name), width);
-  }
-  char buf[512];
+std::string_view FixedChars(char (&buf)[FixedCharsRoom], double value, int decimals) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value > 0 ? "Inf" : "-Inf";
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
                          decimals < 0 ? 0 : decimals);
   const char* begin = buf;
@@ -33,7 +28,13 @@ void AppendFixed(std::string& out, double value, int width, int decimals) {
   if (begin < end && *begin == '-' &&
       std::all_of(begin, end, [](char c) { return c == '-' || c == '0' || c == '.'; }))
     ++begin;
-  AppendPadded(out, begin, end, width);
+  return {begin, size_t(end - begin)};
+}
+
+void AppendFixed(std::string& out, double value, int width, int decimals) {
+  char buf[FixedCharsRoom];
+  const std::string_view text = FixedChars(buf, value, decimals);
+  AppendPadded(out, text.data(), text.data() + text.size(), width);
 }
 
 void AppendInteger(std::string& out, long long value, int width) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // value with `decimals` digits after the point, right-aligned in at least `width` characters.
 // A value that rounds to zero is written without a minus sign.
@@ -13,5 +14,9 @@ std::string IntegerText(long long value);
 // integer is right-aligned in at least width characters.
 void AppendFixed(std::string& out, double value, int width, int decimals);
 void AppendInteger(std::string& out, long long value, int width = 0);
+// FixedText's characters before the blanks in front, written into buf (any value with up to
+// about 150 decimals fits): a view into buf. For writers that gather a whole line themselves.
+constexpr size_t FixedCharsRoom = 512;
+std::string_view FixedChars(char (&buf)[FixedCharsRoom], double value, int decimals);
 // s with blanks in front up to width characters.
 std::string PadLeft(std::string s, int width);

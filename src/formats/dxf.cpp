@@ -1,6 +1,8 @@
 // The DXF export of the picture's objects.
 #include "formats/dxf.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "draw/console_text.h"
@@ -42,11 +44,30 @@ void Put(std::string_view line) {
   if (DxfFile) WriteLine(*DxfFile, line);
 }
 
-// The group code line: the code right-aligned in two characters.
-void PutCode(int code) {
+char* PutPadded(char* p, std::string_view s, int width) {
+  for (int n = width - int(s.size()); n > 0; --n) *p++ = ' ';
+  return std::copy(s.begin(), s.end(), p);
+}
+
+char* PutLineEnd(char* p) {
+  *p++ = '\r', *p++ = '\n';
+  return p;
+}
+
+// A group: the code right-aligned in two characters on one line, the value right-aligned in
+// width on the next, handed to the file in one piece (a long text after its code line).
+void PutGroup(int code, std::string_view value, int width = 0) {
   if (!DxfFile) return;
-  WriteInteger(*DxfFile, code, 2);
-  WriteLine(*DxfFile, {});
+  char digits[24];
+  const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, code).ptr;
+  char line[FixedCharsRoom + 64];
+  char* p = PutLineEnd(PutPadded(line, {digits, size_t(digitsEnd - digits)}, 2));
+  if (value.size() > FixedCharsRoom) {
+    WriteText(*DxfFile, {line, size_t(p - line)});
+    return WriteLine(*DxfFile, value);
+  }
+  p = PutLineEnd(PutPadded(p, value, width));
+  WriteText(*DxfFile, {line, size_t(p - line)});
 }
 
 void DxfPoint(int base, int k) {
@@ -112,28 +133,18 @@ void DxfText(int j) {
 }
 }  // namespace
 
-void DxfGroup(int code, const std::string& value) {
-  PutCode(code);
-  Put(value);
-}
+void DxfGroup(int code, const std::string& value) { PutGroup(code, value); }
 
-void DxfGroup(int code, const char* value) {
-  PutCode(code);
-  Put(value);
-}
+void DxfGroup(int code, const char* value) { PutGroup(code, value); }
 
 void DxfGroup(int code, int value) {
-  PutCode(code);
-  if (!DxfFile) return;
-  WriteInteger(*DxfFile, value);
-  WriteLine(*DxfFile, {});
+  char digits[24];
+  PutGroup(code, {digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)});
 }
 
 void DxfGroup(int code, float value) {
-  PutCode(code);
-  if (!DxfFile) return;
-  WriteFixed(*DxfFile, value, 6, 3);
-  WriteLine(*DxfFile, {});
+  char buf[FixedCharsRoom];
+  PutGroup(code, FixedChars(buf, value, 3), 6);
 }
 
 std::string ToWindowsCyrillic(const std::string& s) {

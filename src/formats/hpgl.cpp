@@ -1,7 +1,9 @@
 // The HPGL plotter file written from the pen path.
 #include "formats/hpgl.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "base/scoped_swap.h"
 #include "draw/console_text.h"
@@ -24,6 +26,14 @@ long long Truncated(double v) {
 void HpglLine(const std::string& s) {
   if (HpglFile) WriteLine(*HpglFile, s);
 }
+
+char* PutChars(char* p, const char* s) {
+  const size_t n = std::strlen(s);
+  std::memcpy(p, s, n);
+  return p + n;
+}
+
+char* PutNumber(char* p, long long v) { return std::to_chars(p, p + 24, v).ptr; }
 }  // namespace
 
 long long PlotterX(float x) {
@@ -43,16 +53,13 @@ std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
 void HpglPenPoint(float x, float y, int pen) {
   if (pen < 0) return;
   if (OutputFile* f = HpglFile) {
-    if (pen > 0) {
-      WriteText(*f, "SP");
-      WriteInteger(*f, ExportColour);
-      WriteLine(*f, ";");
-    }
-    WriteText(*f, pen > 0 ? "PU " : "PD ");
-    WriteInteger(*f, PlotterX(x));
-    WriteText(*f, ",");
-    WriteInteger(*f, PlotterY(y));
-    WriteLine(*f, ";");
+    // The point's lines are gathered here and handed to the file at once.
+    char line[128];
+    char* p = line;
+    if (pen > 0) p = PutChars(PutNumber(PutChars(p, "SP"), ExportColour), ";\r\n");
+    p = PutNumber(PutChars(p, pen > 0 ? "PU " : "PD "), PlotterX(x));
+    p = PutChars(PutNumber(PutChars(p, ","), PlotterY(y)), ";\r\n");
+    WriteText(*f, {line, size_t(p - line)});
   }
   TracePenMove(x, y, pen);
 }
