@@ -184,7 +184,10 @@ std::vector<ReportRow> SheetRows() {
 std::string SheetRefusal(std::string& warning) {
   warning.clear();
   const SheetAnswer a = CurrentSheetAnswer();
-  if (a.Error != SheetError::None) return Cp866(SheetErrorTexts(a.Error));
+  if (a.Error != SheetError::None) {
+    const std::string e = Cp866(SheetErrorTexts(a.Error));
+    return TextPart(e, 0) + Cp866(", файл не записан;") + TextPart(e, 1) + ", no file written";
+  }
   return CutLayoutRefusal(CurrentSheetCutLayout());
 }
 

@@ -238,7 +238,8 @@ std::vector<ReportRow> SheetReportRows(const LayoutInputs& in, const SheetInputs
   add("parts_per_sheet", "Деталей на листе", double(c.Parts));
   AddRows(rows, tableRows({"part_area", "part_mass"}));
   const double area = sheet.Length * sheet.Width;
-  const double mass = area * in.Thickness / 1000 * in.Density;
+  // In the single precision of the blank's mass in the results table.
+  const double mass = float(double(in.Density) * float(area * in.Thickness / 1000));
   add("sheet_mass", "Масса листа, г", mass, "g");
   AddRows(rows, QuoteFigureLines(
                     QuoteFiguresOfParts(in, c.Parts, part.PartArea, part.PartMass, area, mass)));
