@@ -209,20 +209,20 @@ const char* SheetErrorTexts(SheetError e) {
   switch (e) {
     case SheetError::None: return "";
     case SheetError::SheetSize:
-      return ("Размеры листа должны быть конечными и положительными;"
-                  "Sheet sizes must be finite and positive");
+      return "Размеры листа должны быть конечными и положительными;"
+             "Sheet sizes must be finite and positive";
     case SheetError::Wanted:
-      return ("Число деталей должно быть больше нуля;The parts wanted must be above zero");
+      return "Число деталей должно быть больше нуля;The parts wanted must be above zero";
     case SheetError::PartKind:
-      return ("Тип деталей должен быть 1 или 2;The part kind must be 1 or 2");
+      return "Тип деталей должен быть 1 или 2;The part kind must be 1 or 2";
     case SheetError::PartSize:
-      return ("Размеры детали должны быть положительными, зазоры - не отрицательными;"
-                  "Part sizes must be positive, the gap and margin not negative");
+      return "Размеры детали должны быть положительными, зазоры - не отрицательными;"
+             "Part sizes must be positive, the gap and margin not negative";
     case SheetError::NoRoom:
-      return ("Зазор по краям не оставляет места на листе;The margin leaves no room on the sheet");
+      return "Зазор по краям не оставляет места на листе;The margin leaves no room on the sheet";
     case SheetError::PartTooLarge:
-      return ("Деталь больше листа: не помещается ни одной;"
-                  "The part is larger than the sheet: none fits");
+      return "Деталь больше листа: не помещается ни одной;"
+             "The part is larger than the sheet: none fits";
   }
   return "";
 }

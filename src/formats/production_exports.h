@@ -1,5 +1,6 @@
-// The production files of the current layout as exports of the file menu's production
-// sub-menu: the checks before writing, and one export per file kind.
+// The production files as exports of the file menu's production sub-menu, of the current
+// layout or of another source (the sheet layout's): the checks before writing, and one export
+// per file kind.
 #pragma once
 
 #include <string>
