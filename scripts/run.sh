@@ -1,9 +1,10 @@
 #!/bin/bash
-# Installs what is needed, builds, and starts raskroy in its window. Without a display it
-# says so and makes a headless run instead, saving the screen to build/screen.png.
+# Installs what is needed, builds the program (not the tests or benchmarks) and starts it in
+# its window. Without a display it says so and makes a headless run instead, saving the screen
+# to build/screen.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --program
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec build/raskroy "$@"
 fi

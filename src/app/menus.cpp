@@ -6,6 +6,7 @@
 #include "app/sheet_menu.h"
 #include "layout/layout.h"
 #include "base/encoding.h"
+#include "draw/console_text.h"
 #include "ui/listing.h"
 #include "ui/splash.h"
 #include "formats/file_menu.h"
@@ -43,13 +44,22 @@ const ParameterItem* ItemOfKey(const std::vector<ParameterItem>& items, MenuKey 
   return n >= 1 && n <= int(items.size()) ? &items[size_t(n - 1)] : nullptr;
 }
 
-// Copies an edited value into its field; false for the sub-menu item.
+// Copies an edited value into its field; false for the sub-menu item. A value whose results
+// are not finite numbers is refused with a message, and the field keeps its old value.
 bool StoreEdited(const ParameterItem& item, MenuKey key) {
   const int n = int(key) - '0';
+  const LayoutInputs before = P;
   if (item.number) MenuItemValue(n, *item.number);
   else if (item.integer) MenuItemInteger(n, *item.integer);
   else return false;
   Recalculate();
+  if (!FiniteResults(P)) {
+    static_cast<LayoutInputs&>(P) = before;
+    Recalculate();
+    ShowMessage(0, Cp866("Результаты слишком велики, значение не принято;"
+                         "The results are too large, the value is refused"));
+    WaitForKey();
+  }
   Redraw();
   return true;
 }
@@ -148,6 +158,7 @@ void ListInputData(std::FILE* file, std::string& title) {
   int version = 1;
   ListHeader(file, version, title);
   ListInteger(file, Cp866("Тип деталей "), P.PartKind, d.PartKind);
+  if (P.PartKind != 1 && P.PartKind != 2) RefuseListedValue();  // 1 rectangular, 2 round
   ListInteger(file, Cp866("Число деталей в ряду "), P.CountY, d.CountY);
   ListInteger(file, Cp866("Число рядов "), P.CountX, d.CountX);
   ListNumber(file, Cp866("Длина детали, мм "), P.PartLength, d.PartLength);

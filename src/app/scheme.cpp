@@ -43,15 +43,29 @@ void PlaceAndOutput() {
   OutputObject();
 }
 
-// Screen output only: a waiting key ends the part loops, so that Esc always gets through
-// however many parts there are. Exports and extents never look at the keyboard.
-bool StopForKey() { return OutputMode == OutputToScreen && GraphicsDriver.KeyPressed(); }
+// The part loops stop when OutputStopRequested says so: on the screen and in the extents for
+// any waiting key, in an export or a print for Esc or the window's close. Loops that output
+// a part ask at every part; the others (the extents skip most parts) every PollEvery steps,
+// since asking pumps the window's events.
+constexpr long long PollEvery = 4096;
+bool StopAt(long long step, bool outputs) {
+  return (outputs || step % PollEvery == 0) && OutputStopRequested();
+}
 
 // In extents mode only the parts at the ends of the rows and columns are output. Every
 // coordinate of a part moves monotonically with its accumulated position (additions and a
 // scaling), and the projection is monotonic in each coordinate, so these parts reach every
 // extreme that the others could: the rectangle is the same, and huge counts stay fast.
 bool OnlyExtremeParts() { return OutputMode == OutputToExtents; }
+
+// One accumulation step of a position: v + a + b in double, stored in single precision. Once
+// a step no longer changes it (single precision cannot add so little to so much), every later
+// part stands at the same place; the extents then go straight on to the parts from `next` on.
+float Advance(float v, float a, float b, long long& k, long long next, bool extremes) {
+  const float moved = float(double(v) + a + b);
+  if (extremes && moved == v && next - 1 > k) k = next - 1;
+  return moved;
+}
 
 void Gap() { TextLineY = float(double(TextLineY) - 0.8 * TableTextHeight); }
 
@@ -140,51 +154,61 @@ void EndScheme() {
 }
 
 void RectangularParts() {
+  const long long columns = P().CountX, rows = P().CountY;
+  if (columns <= 0 || rows <= 0) return;
   const bool extremes = OnlyExtremeParts();
   float x = P().Margin;
-  for (int j = 1; j <= P().CountX; ++j) {
-    if (!extremes || j == 1 || j == P().CountX) {
+  for (long long j = 1; j <= columns; ++j) {
+    if (!extremes || j == 1 || j == columns) {
       float y = P().Margin;
-      for (int i = 1; i <= P().CountY; ++i) {
-        if (StopForKey()) return;
-        if ((!extremes || i == 1 || i == P().CountY) &&
-            !PartOutOfView(x, y, x + P().PartLength, y + P().PartWidth)) {
+      for (long long i = 1; i <= rows; ++i) {
+        const bool outputs = !extremes || i == 1 || i == rows;
+        if (StopAt(i, outputs)) return;
+        if (outputs && !PartOutOfView(x, y, x + P().PartLength, y + P().PartWidth)) {
           AddRectangle(x, y, P().PartLength, P().PartWidth);
           PlaceAndOutput();
         }
-        y = float(double(y) + P().PartWidth + P().Gap);
+        y = Advance(y, P().PartWidth, P().Gap, i, rows, extremes);
       }
+    } else if (StopAt(j, false)) {
+      return;
     }
-    x = float(double(x) + P().PartLength + P().Gap);
+    x = Advance(x, P().PartLength, P().Gap, j, columns, extremes);
   }
 }
 
 // Rows of the same parity share their x positions, and along y each parity class moves
 // monotonically: the first and last row of each parity bound the others.
-bool ExtremeRow(int i, int rows) {
-  const int lastOdd = rows % 2 == 1 ? rows : rows - 1;
-  const int lastEven = rows % 2 == 0 ? rows : rows - 1;
+bool ExtremeRow(long long i, long long rows) {
+  const long long lastOdd = rows % 2 == 1 ? rows : rows - 1;
+  const long long lastEven = rows % 2 == 0 ? rows : rows - 1;
   return i == 1 || i == 2 || i == lastOdd || i == lastEven;
 }
 
 void RoundParts() {
+  const long long columns = P().CountX, rows = P().CountY;
+  if (columns <= 0 || rows <= 0) return;
   const bool extremes = OnlyExtremeParts();
   const float d = P().PartDiameter;
   float y = float(double(d) / 2 + P().Margin);
-  for (int i = 1; i <= P().CountY; ++i) {
-    if (!extremes || ExtremeRow(i, P().CountY)) {
+  for (long long i = 1; i <= rows; ++i) {
+    if (!extremes || ExtremeRow(i, rows)) {
       float x = float((1 - (i % 2)) * double(P().RowShift) + double(d) / 2 + P().Margin);
-      for (int j = 1; j <= P().CountX; ++j) {
-        if (StopForKey()) return;
+      for (long long j = 1; j <= columns; ++j) {
+        const bool outputs = !extremes || j == 1 || j == columns;
+        if (StopAt(j, outputs)) return;
         const float r = std::max(d, P().HoleDiameter) / 2;
-        if ((!extremes || j == 1 || j == P().CountX) && !PartOutOfView(x - r, y - r, x + r, y + r)) {
+        if (outputs && !PartOutOfView(x - r, y - r, x + r, y + r)) {
           AddRoundPart(x, y, d, P().HoleDiameter);
           PlaceAndOutput();
         }
-        x = float(double(x) + P().StepX);
+        x = Advance(x, P().StepX, 0, j, columns, extremes);
       }
+    } else if (StopAt(i, false)) {
+      return;
     }
-    y = float(double(y) + P().StepY);
+    // The last two rows, one of each parity, are the ones the extents still need.
+    y = Advance(y, P().StepY, 0, i, rows - 1, extremes);
   }
 }
 
@@ -238,6 +262,11 @@ void DrawRoundScheme() {
   SetColourAndShade(ColourParts);
   RoundParts();
   EndScheme();
+}
+
+double SchemeObjectCount() {
+  const double parts = P().CountX > 0 && P().CountY > 0 ? double(P().CountX) * P().CountY : 0;
+  return parts + 4;  // the reference segment, the blank, the dimensions and the table
 }
 
 void DrawLayoutScheme() {

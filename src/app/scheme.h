@@ -6,6 +6,8 @@
 void DrawLayoutScheme();
 void DrawRectangularScheme();
 void DrawRoundScheme();
+// How many objects the scheme outputs: its PictureObjectCount.
+double SchemeObjectCount();
 
 // Builds the results table of the current part kind as one object moved by (dx, dy).
 void DrawResultsTable(float dx, float dy);

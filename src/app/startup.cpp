@@ -1,6 +1,8 @@
 // Start-up sequence, main loop and shutdown.
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include "layout/layout.h"
 #include "app/menus.h"
 #include "app/scheme.h"
@@ -25,6 +27,7 @@
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "model/traversal.h"
+#include "platform/cleanup.h"
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
 #include "platform/window.h"
@@ -42,6 +45,7 @@ void InitFramework() {
   InitBilingual();                                                               // base
   InitLayout();                                                                  // layout
   InitWindowLayer(), InitWindowMenu(), InitFramebuffer(), InitGraphicsDriver();  // platform
+  IgnoreFileSizeSignal();  // a write beyond the file-size limit fails instead of ending the run
   InitTextMetrics(), InitConsoleText(), InitProjection(), InitRaster(), InitStrokeFont();  // draw
   InitNamedHooks(), InitDrawingModel(), InitPenPath();                           // model
   InitSplash(), InitRedraw(), InitListing(), InitEdit(), InitKeyCommands(), InitMenu(),
@@ -71,8 +75,21 @@ void ResetInputsHook() {
 // A loaded file changes the inputs: the results follow before the picture is redrawn.
 void RecalculateAfterLoad(const std::string&) { Recalculate(); }
 
+// The window's "Печать…" runs the file menu's print entry inside the key wait of whatever
+// menu is open; that menu gets its items back for the repaint and its next key.
+void PrintFromWindow() {
+  MenuItem items[MenuItemSlots];
+  std::copy(MenuItems, MenuItems + MenuItemSlots, items);
+  const int count = MenuItemCount;
+  MenuKey key = KeyComplete;
+  PrintHook(key);
+  std::copy(items, items + MenuItemSlots, MenuItems);
+  MenuItemCount = count;
+}
+
 void RegisterApplicationHooks() {
   WID_RIS = DrawLayoutScheme;
+  PictureObjectCount = SchemeObjectCount;
   InputListingHook = ListInputData;
   AboutProgramHook = ShowAboutProgram;
   AboutSystemHook = ShowAboutSystem;
@@ -82,6 +99,7 @@ void RegisterApplicationHooks() {
   NewDrawingHook = ResetInputsHook;
   OpenDrawingHook = OpenDrawingFromWindow;
   SaveDrawingHook = SaveDrawingFromWindow;
+  PrintDrawingHook = PrintFromWindow;
   AfterLoadHook = RecalculateAfterLoad;
   UnsavedChangesHook = InputsUnsaved;
 }
@@ -111,7 +129,7 @@ void SetProgramNames() {
   ArrowsRotate = 0;
 }
 
-void RunProgram() {
+void StartProgram() {
   RepaintHook = ShowSplash;
   FrameworkStart();
   FitView(-10, -10, 430, 310);
@@ -120,10 +138,20 @@ void RunProgram() {
   NativeExtension = ("." + DialogExtension).substr(0, 4);
   ResetInputData();
   Redraw();
+}
+
+void RunMainMenu() {
   MenuKey key;
   do {
     key = KeyComplete;
     MainMenu(key);
   } while (key != KeyEsc && key != KeyLeave);
-  Shutdown();
+}
+
+void StopProgram() { Shutdown(); }
+
+void RunProgram() {
+  StartProgram();
+  RunMainMenu();
+  StopProgram();
 }

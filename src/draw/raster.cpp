@@ -19,6 +19,15 @@ void (*Line3)(float x, float y, float z) = DepthLine3;
 namespace {
 using namespace raster_internal;
 
+// A depth held between the cleared depth and that of the depth-less entries: however deep
+// the zoom, what lies in front of the viewer is drawn.
+int HeldDepth(int pz) { return std::clamp(pz, int(ClearedDepth), int(NoDepth)); }
+
+void PixelAndDepth(float x, float y, float z, int& px, int& py, int& pz) {
+  WorldToPixelDepth(x, y, z, px, py, pz);
+  pz = HeldDepth(pz);
+}
+
 Segment Shifted(int x1, int y1, int z1, int x2, int y2, int z2) {
   return {Hold(i64(x1) + OriginLeft), Hold(i64(y1) + OriginTop), z1,
           Hold(i64(x2) + OriginLeft), Hold(i64(y2) + OriginTop), z2};
@@ -201,7 +210,7 @@ void FillTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
   const Vec3* p[3] = {&p1, &p2, &p3};
   for (int i = 0; i < 3; ++i) {
     int x, y, z;
-    WorldToPixelDepth(p[i]->x, p[i]->y, p[i]->z, x, y, z);
+    PixelAndDepth(p[i]->x, p[i]->y, p[i]->z, x, y, z);
     v[i] = {x, y, z};
   }
   if (v[0].y > v[1].y) std::swap(v[0], v[1]);
@@ -243,13 +252,13 @@ int SchemeColour(int scheme, int c) {
 
 void DepthMove3(float x, float y, float z) {
   int px, py, pz;
-  WorldToPixelDepth(x, y, z, px, py, pz);
+  PixelAndDepth(x, y, z, px, py, pz);
   GraphicsDriver.DepthMoveTo(px, py, pz);
 }
 
 void DepthLine3(float x, float y, float z) {
   int px, py, pz;
-  WorldToPixelDepth(x, y, z, px, py, pz);
+  PixelAndDepth(x, y, z, px, py, pz);
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
@@ -257,7 +266,7 @@ static void ViewPixel(float vx, float vy, float vd, int& px, int& py, int& pz) {
   const ViewStateData& v = ViewState;
   px = RoundPixel((double(vx) - v.CentreX) / v.ScaleX) + v.OriginX;
   py = v.OriginY - RoundPixel((double(vy) - v.CentreY) / v.ScaleY);
-  pz = RoundPixel((double(vd) - v.CentreZ) / v.ScaleZ) + v.OriginZ;
+  pz = HeldDepth(RoundPixel((double(vd) - v.CentreZ) / v.ScaleZ) + v.OriginZ);
 }
 
 void MoveView3(float vx, float vy, float vd) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "draw/console_text.h"
+#include "formats/file_browser.h"
 #include "base/plane_geometry.h"
 #include "base/number_text.h"
 #include "model/store.h"
@@ -186,6 +187,10 @@ bool WriteDxf(OutputFile& f, std::string&) {
   WriteDxfHeader();
   DxfGroup(0, "SECTION");
   DxfGroup(2, "ENTITIES");
+  if (!ConfirmOutputSize(f, OutputToDxf)) {
+    DxfFile = nullptr;
+    return false;
+  }
   ReplayPicture(OutputToDxf);
   SetColourAndShade(15);
   DxfGroup(0, "ENDSEC");

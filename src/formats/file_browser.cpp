@@ -14,6 +14,7 @@
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "model/traversal.h"
 #include "draw/stroke_font.h"
 #include "platform/keys.h"
 
@@ -71,9 +72,10 @@ std::string EntryName(const std::string& fileName, const std::string& name, int 
   return CapitalLatin(Cp866(name));
 }
 
-// The first line of a file, at most PreviewLength characters; empty when it cannot be read.
+// The first line of a file, at most PreviewLength characters; empty when it cannot be read or
+// is no regular file (a FIFO or a device would never answer or never end).
 std::string FirstLine(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "rb");
+  std::FILE* f = OpenRegularFile(fileName);
   if (!f) return "";
   std::string line;
   int c;
@@ -226,6 +228,42 @@ void ChooseFile(int mode, const std::string& mask, std::string& name) {
 void OutputDone() {
   ShowMessage(0, Cp866("Вывод завершен"));
   WaitForKey();
+}
+
+void OutputStoppedMessage() {
+  ShowMessage(0, Cp866("Вывод прерван;Output stopped"));
+  WaitForKey();
+}
+
+namespace {
+constexpr double LargeOutputBytes = 1e9;
+constexpr long long SampleObjects = 1000;
+}  // namespace
+
+bool ConfirmOutputSize(OutputFile& f, int mode) {
+  const double objects = PictureObjectCount();
+  if (objects <= SampleObjects) return true;
+  // A sample of the picture, counted instead of written, gives the bytes of one object.
+  const unsigned long long before = f.Written;
+  f.Counting = true;
+  ObjectsOutput = 0;
+  OutputObjectLimit = SampleObjects;
+  ReplayPicture(mode);
+  const double sampled = double(ObjectsOutput);
+  const double bytes = double(f.Written - before);
+  f.Counting = false;
+  f.Written = before;
+  OutputObjectLimit = ObjectsOutput = 0;
+  if (OutputStopped) return false;
+  const double expected = double(before) + (sampled > 0 ? bytes / sampled * objects : 0);
+  if (expected <= LargeOutputBytes) return true;
+  const std::string size = FormatNumber(float(expected / 1e6), 1, 0);
+  ShowMessage(0, Cp866("Файл будет около ") + size + Cp866(" МБ. Записать? (Y/N);") +
+                     "The file will be about " + size + " MB. Write it? (Y/N)");
+  const MenuKey answer = ReadAnswerKey();
+  if (answer == 'Y' || answer == 'y') return true;
+  OutputStopped = true;
+  return false;
 }
 
 std::string AskFileTitle(const std::string& fallback) {

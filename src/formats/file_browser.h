@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/output_file.h"
 #include "ui/menu.h"
 
 constexpr int MaxFileEntries = 200;
@@ -30,6 +31,13 @@ void ShowFileList(int mode, int& top, int& rows);
 
 // "Вывод завершен" on message line 0, then waits for one key.
 void OutputDone();
+// "Вывод прерван" on message line 0 after an output stopped by Esc or the window's close,
+// then waits for one key.
+void OutputStoppedMessage();
+// Before the picture is replayed into f in export mode `mode`: when the picture tells how
+// many objects it has and a sample of them says the file would pass about 1 GB, says how big
+// and asks. False, with OutputStopped set, when the user does not want it.
+bool ConfirmOutputSize(OutputFile& f, int mode);
 // Asks whether an existing file is to be replaced; key := the answer.
 void AskOverwrite(const std::string& path, MenuKey& key);
 // The title line of a plot or coordinate file: fallback, edited by the user on a Russian layout.

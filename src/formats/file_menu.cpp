@@ -23,6 +23,7 @@
 #include "formats/ugf.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/files.h"
 #include "print/print.h"
 #include "draw/projection.h"
 #include "ui/redraw.h"
@@ -87,9 +88,12 @@ std::string DrawingFilePath(const std::string& name) {
   return NativeFileName(SystemFileName(name), SystemFileName(NativeExtension));
 }
 
-// A file error: message line 0 names the file; the user reads it before going on.
-void ReportFileError(const char* what, const std::string& path) {
+// A file error: message line 0 names the file, line 1 the reason when it is known; the user
+// reads it before going on.
+void ReportFileError(const char* what, const std::string& path, int error = 0) {
   ShowMessage(0, Cp866(what) + LiteralText(path));
+  const std::string reason = OutputErrorText(error);
+  if (!reason.empty()) ShowMessage(1, reason);
   WaitForKey();
 }
 
@@ -105,10 +109,23 @@ bool RefuseEmptyName(const std::string& systemPath) {
   return true;
 }
 
-void ReportCreateError(const std::string& path) {
-  ReportFileError("Не удалось создать файл ", path);
+void ReportCreateError(const std::string& path, int error) {
+  ReportFileError("Не удалось создать файл ", path, error);
 }
-void ReportWriteError(const std::string& path) { ReportFileError("Ошибка записи файла ", path); }
+// A failed output file: the file could not be made, or a write did not go through.
+void ReportOutputError(const std::string& path, const OutputFile& f) {
+  if (f.CreateFailed) ReportCreateError(path, f.Error);
+  else ReportFileError("Ошибка записи файла ", path, f.Error);
+}
+
+// A name that cannot be written (a directory, a read-only file, a directory that is not
+// there) is refused with the reason before the replace question. True when refused.
+bool OutputNameRefused(const std::string& systemPath, const std::string& display) {
+  OutputFile probe;
+  if (PrepareOutputFile(systemPath, probe)) return false;
+  ReportCreateError(display, probe.Error);
+  return true;
+}
 
 // Writes the drawing file under its file system name; name is the file menu's name for it.
 // False, after the message, when the file was not written.
@@ -118,12 +135,12 @@ bool WriteNativeFile(const std::string& systemPath, const std::string& name,
   const std::string display = Cp866(systemPath);
   OutputFile f;
   if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(display);
+    ReportCreateError(display, f.Error);
     return false;
   }
   NativeWriteHook(f.Stream, comment);
   if (!FinishOutputFile(f)) {
-    ReportWriteError(display);
+    ReportOutputError(display, f);
     return false;
   }
   MarkInputsSaved();
@@ -134,7 +151,7 @@ bool WriteNativeFile(const std::string& systemPath, const std::string& name,
 
 // Reads the file of that file system name (or the one differing only in letter case, which
 // message line 0 then names); name is the file menu's name for it.
-void ReadNativeFile(const std::string& systemPath, const std::string& name,
+bool ReadNativeFile(const std::string& systemPath, const std::string& name,
                     std::string& comment) {
   const std::string resolved = ResolveReadPath(systemPath);
   const std::string display = Cp866(resolved);
@@ -142,7 +159,7 @@ void ReadNativeFile(const std::string& systemPath, const std::string& name,
   std::FILE* file = OpenInputFile(resolved);
   if (!file) {
     ReportFileError("Не удалось открыть файл ", display);
-    return;
+    return false;
   }
   const bool read = NativeReadHook(file, comment, display);
   std::fclose(file);
@@ -151,6 +168,7 @@ void ReadNativeFile(const std::string& systemPath, const std::string& name,
     AfterLoadHook(name);
   }
   Redraw();
+  return read;
 }
 
 bool AnsweredYes(MenuKey key) { return key == 'Y' || key == 'y'; }
@@ -174,6 +192,7 @@ void OutputItem() {
     if (CurrentFileName.empty()) return;
     const std::string systemPath = DrawingFilePath(CurrentFileName);
     if (RefuseEmptyName(systemPath)) return;
+    if (OutputNameRefused(systemPath, Cp866(systemPath))) continue;
     if (FileExists(systemPath)) {
       MenuKey answer = 0;
       AskOverwrite(Cp866(systemPath), answer);
@@ -254,8 +273,41 @@ bool PrintItem(const OutputMenuItem&, MenuKey& key) {
   return IsCompleteOrRefuse(key);
 }
 
+const OutputMenuItem* FindExportItem(const std::string& extension) {
+  for (const OutputMenuItem& item : OutputMenuItems)
+    if (item.extension && extension == item.extension) return &item;
+  return nullptr;
+}
+
+// Writes the export into f, prepared for its file: the file complete under its name, or nothing
+// of it left (stopped by Esc or the window's close, refused by the writer, a failed write).
+ExportResult WriteExportTo(const OutputMenuItem& format, OutputFile& f) {
+  StartOutput();
+  std::string extra;
+  const bool written = format.hook ? (*format.hook)(f, extra) : format.writer(f, extra);
+  ExportResult result = ExportResult::Written;
+  if (OutputStopped) {
+    AbandonOutputFile(f);
+    result = ExportResult::Stopped;
+  } else if (!written) {
+    AbandonOutputFile(f);
+    result = ExportResult::NotAvailable;
+  } else if (!FinishOutputFile(f)) {
+    result = ExportResult::CannotWrite;
+  }
+  StartOutput();
+  return result;
+}
+
+ExportResult WriteExport(const OutputMenuItem& format, const std::string& systemPath,
+                         OutputFile& f) {
+  if (!PrepareOutputFile(systemPath, f)) return ExportResult::CannotCreate;
+  return WriteExportTo(format, f);
+}
+
 // One export: name, overwrite question, the file written beside its name and renamed over it
-// only when complete, the end message and a full redraw.
+// only when complete, the end message and a full redraw. Esc or the window's close while it
+// writes stops it: nothing of the file is left and the message line says so.
 bool ExportItem(const OutputMenuItem& format, MenuKey&) {
   std::string name;
   KeyboardLayout = 0;
@@ -264,24 +316,23 @@ bool ExportItem(const OutputMenuItem& format, MenuKey&) {
   const std::string path = name + format.extension;
   const std::string systemPath = SystemFileName(path);
   if (RefuseEmptyName(systemPath)) return true;
+  OutputFile f;
+  if (!PrepareOutputFile(systemPath, f)) {
+    ReportCreateError(path, f.Error);
+    return true;
+  }
   if (FileExists(systemPath)) {
     MenuKey answer = 0;
     AskOverwrite(path, answer);
     if (!AnsweredYes(answer)) return true;
   }
-  OutputFile f;
-  if (!CreateOutputFile(systemPath, f)) {
-    ReportCreateError(path);
-    return true;
+  switch (WriteExportTo(format, f)) {
+    case ExportResult::Stopped: OutputStoppedMessage(); break;
+    case ExportResult::NotAvailable: return true;
+    case ExportResult::CannotCreate:
+    case ExportResult::CannotWrite: ReportOutputError(path, f); break;
+    case ExportResult::Written: OutputDone(); break;
   }
-  std::string extra;
-  const bool written = format.hook ? (*format.hook)(f, extra) : format.writer(f, extra);
-  if (!written) {
-    AbandonOutputFile(f);
-    return true;
-  }
-  if (FinishOutputFile(f)) OutputDone();
-  else ReportWriteError(path);
   Redraw();
   return true;
 }
@@ -338,9 +389,7 @@ void SaveDrawingFromWindow(const std::string& path) {
   WriteNativeFile(systemPath, Cp866(RelativeName(path)), FileComment);
 }
 
-void OpenDrawingFromWindow(const std::string& path) {
-  ReadNativeFile(path, Cp866(RelativeName(WithoutExtension(path))), FileComment);
-}
+void OpenDrawingFromWindow(const std::string& path) { OpenDrawingFile(path); }
 
 bool AskSaveBeforeLeaving() {
   if (!InputsUnsaved()) return true;
@@ -351,6 +400,17 @@ bool AskSaveBeforeLeaving() {
   if (!AnsweredYes(answer)) return false;
   OutputItem();
   return !InputsUnsaved();
+}
+
+bool OpenDrawingFile(const std::string& systemPath) {
+  return ReadNativeFile(systemPath, Cp866(RelativeName(WithoutExtension(systemPath))),
+                        FileComment);
+}
+
+ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath,
+                             OutputFile& f) {
+  const OutputMenuItem* item = FindExportItem(extension);
+  return item ? WriteExport(*item, systemPath, f) : ExportResult::NotAvailable;
 }
 
 void ProductionMenu(MenuKey& key, const ProductionSource& source) {

@@ -56,6 +56,17 @@ void ReadDrawingFile(const std::string& name, std::string& comment);
 // file the current one, as the file menu's output and input do.
 void SaveDrawingFromWindow(const std::string& path);
 void OpenDrawingFromWindow(const std::string& path);
+// The window's Open without its dialog, for a file system path as it stands (the command
+// line's file). True when the file was read.
+bool OpenDrawingFile(const std::string& systemPath);
+
+// The writing half of an export of the output menu, without its questions about the name:
+// extension is the menu's (".UGF", ".GEO", ".DXF", ".SGA", ".TRE", ".PLT"), systemPath the
+// file to write, which appears only when complete. Nothing is shown but what the writer asks;
+// f.Error tells why a file could not be made or written.
+enum class ExportResult { Written, Stopped, NotAvailable, CannotCreate, CannotWrite };
+ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath,
+                             OutputFile& f);
 
 // Before the program ends from its main menu: with unsaved inputs, asks whether to save
 // them (Y: the output item, N: no). True when the program may end; false after Esc (or any

@@ -107,6 +107,10 @@ bool WriteGeo(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y    Z  PenNo");
   GeoTreFile = &f;
   Put(title);
+  if (!ConfirmOutputSize(f, OutputToGeo)) {
+    GeoTreFile = nullptr;
+    return false;
+  }
   ReplayPicture(OutputToGeo);
   SetColourAndShade(15);
   ExportColour = 15;
@@ -120,6 +124,10 @@ bool WriteTre(OutputFile& f, std::string&) {
   GeoTreFile = &f;
   Put(title);
   Put(" 0");
+  if (!ConfirmOutputSize(f, OutputToTre)) {
+    GeoTreFile = nullptr;
+    return false;
+  }
   ReplayPicture(OutputToTre);
   SetColourAndShade(15);
   ExportColour = 15;

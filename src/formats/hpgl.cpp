@@ -5,6 +5,7 @@
 
 #include "base/scoped_swap.h"
 #include "draw/console_text.h"
+#include "formats/file_browser.h"
 #include "base/number_text.h"
 #include "formats/ugf.h"
 #include "model/pen_path.h"
@@ -74,6 +75,10 @@ bool WritePlt(OutputFile& f, std::string&) {
   ObjectExtents(x1, y1, x2, y2);
   HpglFile = &f;
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
+  if (!ConfirmOutputSize(f, OutputToHpgl)) {
+    HpglFile = nullptr;
+    return false;
+  }
   ReplayPicture(OutputToHpgl);
   SetColourAndShade(15);
   ExportColour = 15;

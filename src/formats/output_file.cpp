@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/encoding.h"
 #include "base/number_text.h"
+#include "platform/cleanup.h"
 
 namespace {
 std::string DirectoryOf(const std::string& path) {
@@ -56,32 +60,152 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-bool CreateOutputFile(const std::string& path, OutputFile& f) {
-  f = OutputFile{};
-  f.Path = path;
-  if (f.Path.empty() || f.Path.back() == '/') {
-    errno = EISDIR;
-    return false;
+namespace {
+// Whether that file system name is a directory (a link to one included).
+bool IsDirectoryName(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The temporary file being written, for the exit and signal clean-up (a fixed buffer: the
+// signal handler may not touch the heap).
+char PendingTemp[4096] = {};
+
+void RemovePendingTemp() {
+  if (PendingTemp[0]) unlink(PendingTemp);
+}
+
+void SetPendingTemp(const std::string& path) {
+  PendingTemp[0] = 0;
+  if (path.size() < sizeof PendingTemp) std::memcpy(PendingTemp, path.c_str(), path.size() + 1);
+}
+
+void Fail(OutputFile& f, int error) {
+  if (!f.Failed) f.Error = error;
+  f.Failed = true;
+}
+
+// The file a symbolic link points to (a chain of them followed); the name itself otherwise.
+std::string LinkTarget(const std::string& path) {
+  std::string name = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+    std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 4095) + 1);
+    const ssize_t n = readlink(name.c_str(), buf.data(), buf.size());
+    if (n <= 0) return name;
+    std::string target(buf.data(), size_t(n));
+    name = target[0] == '/' ? target : DirectoryOf(name) + target;
   }
-  std::string pattern = DirectoryOf(f.Path) + "." + BaseOf(f.Path) + ".XXXXXX";
+  return name;
+}
+
+// A file without any write permission is read-only for everyone, root included.
+bool ReadOnlyFile(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+// The temporary name: ".NAME.EXT.XXXXXX" beside the file, the name cut so that the whole
+// stays within a file name's 255 bytes.
+std::string TempPattern(const std::string& path) {
+  const std::string base = BaseOf(path);
+  return DirectoryOf(path) + "." + base.substr(0, std::min<size_t>(base.size(), 240)) +
+         ".XXXXXX";
+}
+
+// Makes the temporary file (or, where the directory refuses one but the file may be written,
+// the memory buffer) on the first write.
+bool OpenStream(OutputFile& f) {
+  if (f.Stream) return true;
+  if (f.Failed) return false;
+  std::string pattern = TempPattern(f.Path);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    const int error = errno;
+    struct stat st;
+    if ((error == EACCES || error == EPERM) && stat(f.Path.c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode) && access(f.Path.c_str(), W_OK) == 0) {
+      f.Stream = open_memstream(&f.Memory, &f.MemorySize);
+      f.InMemory = f.Stream != nullptr;
+      if (f.Stream) return true;
+    }
+    f.CreateFailed = true;
+    Fail(f, error);
+    return false;
+  }
+  SetPendingTemp(name.data());
+  AddExitCleanup(RemovePendingTemp);
   // A replaced file keeps its permissions; a new one gets those of the umask.
   struct stat old;
-  bool replaces = stat(f.Path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replaces = stat(f.Path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   fchmod(fd, replaces ? (old.st_mode & 07777) : NewFileMode());
   f.TempPath = name.data();
   f.Stream = fdopen(fd, "wb");
   if (!f.Stream) {
-    int saved = errno;
+    const int error = errno;
     close(fd);
     unlink(f.TempPath.c_str());
-    errno = saved;
+    PendingTemp[0] = 0;
+    f.TempPath.clear();
+    f.CreateFailed = true;
+    Fail(f, error);
     return false;
   }
   return true;
+}
+
+// Writes the gathered data over the file itself, which the user may write.
+bool WriteInPlace(OutputFile& f) {
+  const int fd = open(f.Path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    Fail(f, errno);
+    return false;
+  }
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < f.MemorySize) {
+    const ssize_t n = write(fd, f.Memory + done, f.MemorySize - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Fail(f, n < 0 ? errno : ENOSPC);
+      ok = false;
+    } else {
+      done += size_t(n);
+    }
+  }
+  if (ok && fsync(fd) != 0) Fail(f, errno), ok = false;
+  if (close(fd) != 0 && ok) Fail(f, errno), ok = false;
+  return ok;
+}
+}  // namespace
+
+bool PrepareOutputFile(const std::string& path, OutputFile& f) {
+  f = OutputFile{};
+  f.Path = LinkTarget(path);
+  struct stat st;
+  if (f.Path.empty() || f.Path.back() == '/' || IsDirectoryName(f.Path)) {
+    f.Error = errno = EISDIR;
+  } else if (stat(f.Path.c_str(), &st) == 0 && ReadOnlyFile(f.Path, st)) {
+    f.Error = ErrorReadOnlyFile;
+    errno = EACCES;
+  } else {
+    const std::string dir = DirectoryOf(f.Path);
+    struct stat ds;
+    if (stat(dir.empty() ? "." : dir.c_str(), &ds) != 0) f.Error = errno;
+    else if (!S_ISDIR(ds.st_mode)) f.Error = errno = ENOTDIR;
+    else return true;
+  }
+  f.Failed = f.CreateFailed = true;
+  return false;
+}
+
+bool CreateOutputFile(const std::string& path, OutputFile& f) {
+  if (!PrepareOutputFile(path, f)) return false;
+  if (OpenStream(f)) return true;
+  errno = f.Error;
+  return false;
 }
 
 void AttachOutputFile(std::FILE* stream, OutputFile& f) {
@@ -92,23 +216,39 @@ void AttachOutputFile(std::FILE* stream, OutputFile& f) {
 namespace {
 constexpr size_t PendingLimit = size_t(1) << 20;
 
+// Hands the buffer to the stream, making the file with the first block.
 void WritePending(OutputFile& f) {
-  if (!f.Pending.empty() && !f.Failed &&
+  if (!f.Pending.empty() && !f.Failed && OpenStream(f) &&
       std::fwrite(f.Pending.data(), 1, f.Pending.size(), f.Stream) != f.Pending.size())
-    f.Failed = true;
+    Fail(f, errno);
   f.Pending.clear();
 }
 
 // Whether text may be added to the buffer; hands a full buffer to the stream.
 bool Writable(OutputFile& f) {
-  if (!f.Stream || f.Failed) return false;
+  if (f.Failed) return false;
   if (f.Pending.size() >= PendingLimit) WritePending(f);
   return !f.Failed;
 }
+
+// Adds what append puts at the end of a string; a count only counts it.
+template <class Append>
+void Add(OutputFile& f, Append append) {
+  if (!f.Counting && !Writable(f)) return;
+  const size_t before = f.Pending.size();
+  append(f.Pending);
+  f.Written += f.Pending.size() - before;
+  if (f.Counting) f.Pending.resize(before);
+}
 }  // namespace
 
+std::FILE* OutputStream(OutputFile& f) {
+  WritePending(f);  // what was written before goes first
+  return OpenStream(f) ? f.Stream : nullptr;
+}
+
 void WriteText(OutputFile& f, std::string_view text) {
-  if (!text.empty() && Writable(f)) f.Pending.append(text);
+  if (!text.empty()) Add(f, [&](std::string& s) { s.append(text); });
 }
 
 void WriteLine(OutputFile& f, std::string_view text) {
@@ -117,27 +257,36 @@ void WriteLine(OutputFile& f, std::string_view text) {
 }
 
 void WriteFixed(OutputFile& f, double value, int width, int decimals) {
-  if (Writable(f)) AppendFixed(f.Pending, value, width, decimals);
+  Add(f, [&](std::string& s) { AppendFixed(s, value, width, decimals); });
 }
 
 void WriteInteger(OutputFile& f, long long value, int width) {
-  if (Writable(f)) AppendInteger(f.Pending, value, width);
+  Add(f, [&](std::string& s) { AppendInteger(s, value, width); });
 }
 
 bool FinishOutputFile(OutputFile& f) {
-  if (!f.Stream) return false;
   WritePending(f);
-  bool ok = !f.Failed && std::fflush(f.Stream) == 0 && !std::ferror(f.Stream);
+  if (!OpenStream(f)) return false;  // a file with nothing written is still made
+  bool ok = !f.Failed;
+  if (ok && (std::fflush(f.Stream) != 0 || std::ferror(f.Stream))) Fail(f, errno), ok = false;
   // The data must be on the disk before the rename makes it the file of that name.
-  if (ok && !f.TempPath.empty()) ok = fsync(fileno(f.Stream)) == 0;
-  if (std::fclose(f.Stream) != 0) ok = false;
+  if (ok && !f.TempPath.empty() && fsync(fileno(f.Stream)) != 0) Fail(f, errno), ok = false;
+  if (std::fclose(f.Stream) != 0 && ok) Fail(f, errno), ok = false;
   f.Stream = nullptr;
+  if (f.InMemory) {
+    if (ok) ok = WriteInPlace(f);
+    std::free(f.Memory);
+    f.Memory = nullptr;
+    f.MemorySize = 0;
+    f.InMemory = false;
+  }
   if (!f.TempPath.empty()) {
-    if (ok) ok = std::rename(f.TempPath.c_str(), f.Path.c_str()) == 0;
+    if (ok && std::rename(f.TempPath.c_str(), f.Path.c_str()) != 0) Fail(f, errno), ok = false;
     if (!ok) unlink(f.TempPath.c_str());
+    PendingTemp[0] = 0;
     f.TempPath.clear();
   }
-  f.Failed = !ok;
+  if (!ok) f.Failed = true;
   return ok;
 }
 
@@ -145,8 +294,32 @@ void AbandonOutputFile(OutputFile& f) {
   f.Pending.clear();
   if (f.Stream) std::fclose(f.Stream);
   f.Stream = nullptr;
+  std::free(f.Memory);
+  f.Memory = nullptr;
+  f.MemorySize = 0;
+  f.InMemory = false;
   if (!f.TempPath.empty()) unlink(f.TempPath.c_str());
+  PendingTemp[0] = 0;
   f.TempPath.clear();
+}
+
+std::string OutputErrorText(int error) {
+  switch (error) {
+    case 0: return "";
+    case ErrorReadOnlyFile: return Cp866("Файл только для чтения;The file is read-only");
+    case ENOSPC:
+    case EDQUOT: return Cp866("Нет места на диске;No space left on the disk");
+    case EACCES:
+    case EPERM: return Cp866("Нет прав на запись;No permission to write");
+    case EISDIR: return Cp866("Это каталог, а не файл;It is a directory, not a file");
+    case EROFS: return Cp866("Диск только для чтения;Read-only file system");
+    case EFBIG: return Cp866("Превышен предельный размер файла;File size limit exceeded");
+    case ENOENT:
+    case ENOTDIR: return Cp866("Нет такого каталога;No such directory");
+    case ENAMETOOLONG: return Cp866("Слишком длинное имя;The name is too long");
+    default: return Cp866("Системная ошибка ") + std::to_string(error) + ";System error " +
+                    std::to_string(error);
+  }
 }
 
 std::string ResolveReadPath(const std::string& path) {
@@ -168,9 +341,20 @@ std::string ResolveReadPath(const std::string& path) {
   return found.empty() ? path : found;
 }
 
-std::FILE* OpenInputFile(const std::string& path) {
-  std::string resolved = ResolveReadPath(path);
+std::FILE* OpenRegularFile(const std::string& path) {
+  // Non-blocking, so that a FIFO without a writer does not hold the program; only a regular
+  // file is read (a device such as /dev/zero would never end).
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (stat(resolved.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-  return std::fopen(resolved.c_str(), "rb");
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
 }
+
+std::FILE* OpenInputFile(const std::string& path) { return OpenRegularFile(ResolveReadPath(path)); }

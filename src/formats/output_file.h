@@ -7,18 +7,39 @@
 #include <string_view>
 
 // An output file being written. Stream is the temporary file (or a stream handed in by
-// AttachOutputFile); Failed is set by the first write that did not go through.
+// AttachOutputFile); it is made when the first data reaches it, so that questions asked before
+// the data (pen settings, title) leave nothing behind. Failed is set by the first write that did not
+// go through; Error holds the errno of the first failure, CreateFailed tells that the file
+// itself could not be made.
 struct OutputFile {
   std::FILE* Stream = nullptr;
   std::string Pending;   // written text not yet handed to Stream
-  std::string Path;      // the name chosen by the user, as given to the file system
+  std::string Path;      // the file to write, as given to the file system (a link resolved)
   std::string TempPath;  // the temporary file beside it; empty for an attached stream
   bool Failed = false;
+  bool CreateFailed = false;
+  int Error = 0;
+  // The directory cannot take a temporary file but the file itself may be written: the data
+  // is gathered in memory and written over the file when complete.
+  bool InMemory = false;
+  char* Memory = nullptr;
+  size_t MemorySize = 0;
+  unsigned long long Written = 0;  // bytes taken by the writes below
+  bool Counting = false;           // the writes only count (a size estimate), write nothing
 };
 
-// Creates a temporary file in the directory of path (a file system name, see SystemFileName).
-// False when it cannot be created; errno tells why.
+// Reasons of a refused or failed output file beyond errno's.
+constexpr int ErrorReadOnlyFile = -1;  // the file exists and is read-only
+
+// Checks the name (a file system name, see SystemFileName) without creating anything: a
+// directory, a read-only file or a directory that is not there refuse it (false, with Error
+// and errno telling why). A symbolic link names the file it points to.
+bool PrepareOutputFile(const std::string& path, OutputFile& f);
+// PrepareOutputFile and the temporary file at once.
 bool CreateOutputFile(const std::string& path, OutputFile& f);
+// The stream of the file, made now for writers that write to it directly; nullptr (with Failed
+// and Error set) when the file cannot be made.
+std::FILE* OutputStream(OutputFile& f);
 // Uses an open stream as the output file (tests: a stream on /dev/full).
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
 
@@ -37,6 +58,9 @@ bool FinishOutputFile(OutputFile& f);
 // Closes and removes the temporary file without touching path.
 void AbandonOutputFile(OutputFile& f);
 
+// The reason of a failed output file as a bilingual text ("" when none is known).
+std::string OutputErrorText(int error);
+
 // The file system's name for a framework (code page 866) file name.
 std::string SystemFileName(const std::string& cp866Path);
 // Whether a file of that file system name exists (exact name).
@@ -46,5 +70,8 @@ bool FileExists(const std::string& path);
 // the file browser are in capitals). The name itself when nothing matches.
 std::string ResolveReadPath(const std::string& path);
 // Opens a file system name for reading in binary mode through ResolveReadPath; nullptr when it
-// cannot be opened (or is a directory).
+// cannot be opened or is not a regular file (a directory, a FIFO, a device). Opening never
+// waits for a writer.
 std::FILE* OpenInputFile(const std::string& path);
+// The same for one exact file system name, without the case lookup.
+std::FILE* OpenRegularFile(const std::string& path);

@@ -24,6 +24,7 @@ bool KeyInterrupts() {
 // failed write is left to the export path, which tells it.
 bool RunWriter(OutputFile& f, bool (*write)(std::FILE*, const CutLayout&, InterruptCheck)) {
   Interrupted = false;
+  if (!OutputStream(f)) return true;  // the export path tells why the file was not made
   if (write(f.Stream, ProductionFrom->Layout(), KeyInterrupts)) return true;
   if (Interrupted) {
     WaitForKey();
@@ -112,6 +113,7 @@ bool ExportCuttingDxf(OutputFile& f, std::string&) { return RunWriter(f, WriteCu
 bool ExportProductionSvg(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionSvg); }
 bool ExportProductionPdf(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionPdf); }
 bool ExportProductionCsv(OutputFile& f, std::string&) {
+  if (!OutputStream(f)) return true;
   if (!WriteProductionCsv(f.Stream, ProductionFrom->Rows())) f.Failed = true;
   return true;
 }

@@ -38,6 +38,10 @@ bool WriteUgf(OutputFile& f, std::string&) {
   const std::string title = AskFileTitle("     X     Y  PenNo");
   UgfFile = &f;
   WriteLine(f, title);
+  if (!ConfirmOutputSize(f, OutputToPenPath)) {
+    UgfFile = nullptr;
+    return false;
+  }
   ReplayPicture(OutputToPenPath);
   WriteUgfPoint(0, 0, -1);
   UgfFile = nullptr;

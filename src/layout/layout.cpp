@@ -96,3 +96,12 @@ LayoutResults CalculateRound(const LayoutInputs& p) {
   CalculateBlankTotals(p, r);
   return r;
 }
+
+bool FiniteResults(const LayoutResults& r) {
+  const float values[] = {r.PartArea,    r.PartVolume, r.PartMass,   r.StepX,
+                          r.StepY,       r.BlankLength, r.BlankWidth, r.BlankArea,
+                          r.BlankVolume, r.BlankMass,  float(double(r.PartCount) * r.PartMass)};
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}

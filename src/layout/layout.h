@@ -56,5 +56,8 @@ void InitLayout();
 LayoutResults CalculateRectangular(const LayoutInputs& in);
 LayoutResults CalculateRound(const LayoutInputs& in);
 
+// Whether every result, and the mass of all parts the table shows, is a finite number.
+bool FiniteResults(const LayoutResults& r);
+
 // The results of LayoutParameters' inputs for its part kind; any other kind changes nothing.
 void Recalculate();

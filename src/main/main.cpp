@@ -1,7 +1,9 @@
-// Entry point: picks the window or the headless backend and runs the program.
+// Entry point: picks the window or the headless backend and runs the program, or writes the
+// exports of the command line without a display.
 #include <cstdio>
 
 #include "main/command_line.h"
+#include "main/version.h"
 #include "app/startup.h"
 #include "backends/gtk/gtk_backend.h"
 #include "backends/plugins/plugin.h"
@@ -31,14 +33,24 @@ int main(int argc, char** argv) {
     std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
-  if (cl.action == CommandLine::Error) {
+  if (cl.action == CommandLine::Version) {
+    std::puts("raskroy " RASKROY_VERSION);
+    return 0;
+  }
+  std::string error;
+  if (cl.action == CommandLine::Error ||
+      (cl.action == CommandLine::Export && !ExportsAvailable(cl, cl.error))) {
     std::fprintf(stderr, "raskroy: %s\n", cl.error.c_str());
     return 2;
+  }
+  if (!cl.file.empty() && !DrawingFileReadable(cl.file, error)) {
+    std::fprintf(stderr, "raskroy: %s\n", error.c_str());
+    return 1;
   }
   InitFramework();
   InstallPrinterBackend();
   InstallProductionPdf();
-  if (cl.action == CommandLine::Headless) {
+  if (cl.action != CommandLine::Window) {
     UseHeadlessBackend(cl.headless);
   } else if (!UseWindow(argc, argv)) {
     std::fprintf(stderr,
@@ -46,6 +58,10 @@ int main(int argc, char** argv) {
                  "raskroy --headless --keys '{Esc}' --screenshot screen.png\n");
     return 2;
   }
-  RunProgram();
+  StartProgram();
+  const bool loaded = cl.file.empty() || LoadDrawingFile(cl.file);
+  if (cl.action == CommandLine::Export) return loaded ? RunExports(cl) : 1;
+  RunMainMenu();
+  StopProgram();
   return 0;
 }

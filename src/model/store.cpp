@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "draw/console_text.h"
 #include "base/encoding.h"
+#include "platform/cleanup.h"
 #include "platform/driver.h"
 #include "draw/raster.h"
 
@@ -54,41 +54,12 @@ pid_t OverflowOwner = 0;      // the process that made it; a forked child leaves
 
 // --- clean-up at exit and on a signal -----------------------------------------------------
 
-const int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction PreviousActions[sizeof CleanupSignals / sizeof CleanupSignals[0]];
-bool CleanupInstalled = false;
-
 // Async-signal-safe: only unlink and rmdir on the prepared paths.
 void RemoveOverflowFiles() {
   if (getpid() != OverflowOwner) return;
   if (PointFile.path[0]) unlink(PointFile.path);
   if (ElementFile.path[0]) unlink(ElementFile.path);
   if (OverflowDir[0]) rmdir(OverflowDir);
-}
-
-void CleanupOnSignal(int sig) {
-  RemoveOverflowFiles();
-  // Hand the signal on with the disposition it had before, so the process ends as it would.
-  for (size_t k = 0; k < sizeof CleanupSignals / sizeof CleanupSignals[0]; ++k) {
-    if (CleanupSignals[k] == sig) sigaction(sig, &PreviousActions[k], nullptr);
-  }
-  raise(sig);
-}
-
-void CleanupAtExit() { RemoveOverflowFiles(); }
-
-void InstallCleanup() {
-  if (CleanupInstalled) return;
-  CleanupInstalled = true;
-  atexit(CleanupAtExit);
-  for (size_t k = 0; k < sizeof CleanupSignals / sizeof CleanupSignals[0]; ++k) {
-    struct sigaction action {};
-    action.sa_handler = CleanupOnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(CleanupSignals[k], nullptr, &PreviousActions[k]);
-    if (PreviousActions[k].sa_handler == SIG_IGN) continue;  // keep an ignored signal ignored
-    sigaction(CleanupSignals[k], &action, nullptr);
-  }
 }
 
 // --- the private directory and the files --------------------------------------------------
@@ -103,7 +74,7 @@ std::string BaseDirectory() {
 // Makes the run's directory (mode 0700) on first need.
 bool EnsureOverflowDir() {
   if (OverflowDir[0]) return true;
-  InstallCleanup();
+  AddExitCleanup(RemoveOverflowFiles);
   std::string templ = BaseDirectory() + "/raskroy-XXXXXX";
   if (templ.size() + 16 >= sizeof OverflowDir) return false;
   std::strcpy(OverflowDir, templ.c_str());

@@ -11,6 +11,8 @@
 #include "model/store.h"
 #include "model/table_lines.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
+#include "platform/window.h"
 #include "draw/projection.h"
 #include "draw/raster.h"
 #include "draw/stroke_font.h"
@@ -20,6 +22,11 @@ int PathPenColour = 15;
 int ExportColour = 15;
 int FirstExtent = 0;
 float ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
+
+bool OutputStopped = false;
+long long ObjectsOutput = 0, OutputObjectLimit = 0;
+double UnknownObjectCount() { return 0; }
+double (*PictureObjectCount)() = UnknownObjectCount;
 
 void NoObjectWriter() {}
 
@@ -206,7 +213,27 @@ void ObjectExtents(float& x1, float& y1, float& x2, float& y2) {
   x1 = ExtMinX, y1 = ExtMinY, x2 = ExtMaxX, y2 = ExtMaxY;
 }
 
+void StartOutput() {
+  OutputStopped = false;
+  ObjectsOutput = OutputObjectLimit = 0;
+}
+
+bool OutputStopRequested() {
+  if (OutputStopped) return true;
+  if (OutputObjectLimit > 0 && ObjectsOutput >= OutputObjectLimit) return true;
+  if (OutputMode == OutputToScreen || OutputMode == OutputToExtents)
+    return GraphicsDriver.KeyPressed();
+  if (CloseRequestPosted()) return OutputStopped = true;
+  while (GraphicsDriver.KeyPressed()) {
+    const uint8_t key = GraphicsDriver.ReadKeyByte();
+    if (key == 0) GraphicsDriver.ReadRawKeyByte();  // the second byte of an extended key
+    if (key == KeyEsc) return OutputStopped = true;
+  }
+  return false;
+}
+
 void DispatchObject() {
+  ++ObjectsOutput;
   switch (OutputMode) {
     case OutputToScreen:
       DrawObject();
@@ -247,6 +274,8 @@ void InitTraversal() {
   DxfOutput = NoObjectWriter;
   TreOutput = NoObjectWriter;
   HpglOutput = NoObjectWriter;
+  StartOutput();
+  PictureObjectCount = UnknownObjectCount;
   WID_GRAN = ObjectExtents;
 }
 

@@ -57,6 +57,22 @@ void ReplayPicture(int mode);
 // Replays the whole picture in mode 1 and returns its view-space rectangle; WID_GRAN.
 void ObjectExtents(float& x1, float& y1, float& x2, float& y2);
 
+// Stopping a long output. On the screen and in the extents a waiting key stops the picture's
+// loops as it stops DrawObject (the key stays queued). In an export or a print only Esc stops
+// it (taken from the queue; other keys typed meanwhile are dropped) or a close request of the
+// window (left posted, so the close question follows); OutputStopped then stays set until the
+// next StartOutput. While a sample runs (OutputObjectLimit above 0) the output also stops once
+// ObjectsOutput, the count of objects dispatched, reaches the limit.
+extern bool OutputStopped;
+extern long long ObjectsOutput, OutputObjectLimit;
+bool OutputStopRequested();
+// Clears OutputStopped, the object count and the limit before an export or a print.
+void StartOutput();
+// How many objects the picture outputs in full; 0 when the picture cannot tell. The
+// application installs its own; sized exports and prints use it.
+extern double (*PictureObjectCount)();
+double UnknownObjectCount();
+
 // OutputMode 0, colours 15, extents 0, the writers to their defaults, OutputObject to the
 // dispatcher and WID_GRAN to ObjectExtents. Can run again.
 void InitTraversal();

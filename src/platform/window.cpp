@@ -32,13 +32,24 @@ bool RepaintPending = false;
 bool InRepaint = false;
 bool WindowCreated = false;
 std::string ShownTitle;  // what the title bar shows
+bool TakenLayoutText = false;  // the last byte taken came from PushLayoutText
 
 // Takes the oldest byte out of a queue that holds at least one.
 uint8_t TakeOldestKey() {
   const uint8_t b = KeyQueue.bytes[0];
-  for (int i = 1; i < KeyQueue.count; ++i) KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
+  TakenLayoutText = KeyQueue.layoutText[0];
+  for (int i = 1; i < KeyQueue.count; ++i) {
+    KeyQueue.bytes[i - 1] = KeyQueue.bytes[i];
+    KeyQueue.layoutText[i - 1] = KeyQueue.layoutText[i];
+  }
   --KeyQueue.count;
   return b;
+}
+
+void PushByte(uint8_t b, bool layoutText) {
+  if (KeyQueue.count == KeyQueueSize) TakeOldestKey();  // a full queue drops its oldest byte
+  KeyQueue.layoutText[KeyQueue.count] = layoutText;
+  KeyQueue.bytes[KeyQueue.count++] = b;
 }
 }  // namespace
 
@@ -60,6 +71,13 @@ void (*AboutSystemHook)();
 void (*WorkingWithProgramHook)();
 void (*QuickGuideHook)();
 void (*UserManualHook)();
+
+static bool DefaultPrinterChoice(PrintChoice&) { return true; }
+static void NoPrintChoice(const PrintChoice&) {}
+bool (*PrintSetupHook)(PrintChoice&);
+void (*BeginPrintChoiceHook)(const PrintChoice&);
+void (*EndPrintChoiceHook)(const PrintChoice&);
+void (*PrintDrawingHook)();
 
 std::string DialogExtension;
 std::string ManualFileName;
@@ -95,20 +113,26 @@ void InitWindowLayer() {
   SaveDrawingHook = NoPath;
   AboutProgramHook = AboutSystemHook = WorkingWithProgramHook = QuickGuideHook =
       UserManualHook = HelpHookDefault;
+  PrintSetupHook = DefaultPrinterChoice;
+  BeginPrintChoiceHook = EndPrintChoiceHook = NoPrintChoice;
+  PrintDrawingHook = NoOp;
   DialogExtension.clear();
   ManualFileName.clear();
   WindowTitle = "САПР \"Зарница\"";
   DocumentName.clear();
   UnsavedChangesHook = NothingUnsaved;
   ShownTitle = WindowTitle;
-  RepaintPending = InRepaint = WindowCreated = false;
+  RepaintPending = InRepaint = WindowCreated = TakenLayoutText = false;
   PostedCommands.clear();
 }
 
-void PushKeyByte(uint8_t b) {
-  if (KeyQueue.count == KeyQueueSize) TakeOldestKey();  // a full queue drops its oldest byte
-  KeyQueue.bytes[KeyQueue.count++] = b;
+void PushKeyByte(uint8_t b) { PushByte(b, false); }
+
+void PushLayoutText(const std::string& bytes) {
+  for (char c : bytes) PushByte(static_cast<uint8_t>(c), true);
 }
+
+bool LastKeyIsLayoutText() { return TakenLayoutText; }
 
 bool KeyQueueHasRoom(int n) { return KeyQueue.count + n <= KeyQueueSize; }
 
@@ -164,6 +188,12 @@ void PostWindowCommand(int command) {
 }
 
 void PostCloseRequest() { PostedCommands.push_back(CloseCommand); }
+
+bool CloseRequestPosted() {
+  for (int command : PostedCommands)
+    if (command == CloseCommand) return true;
+  return false;
+}
 
 bool RunPostedCommands() {
   if (InRepaint || PostedCommands.empty()) return false;

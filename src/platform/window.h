@@ -36,10 +36,17 @@ extern WindowBackendTable WindowBackend;
 constexpr int KeyQueueSize = 64;
 struct KeyQueueState {
   uint8_t bytes[KeyQueueSize];
+  bool layoutText[KeyQueueSize];  // typed on a national layout of the system (PushLayoutText)
   int count;
 };
 extern KeyQueueState KeyQueue;
 void PushKeyByte(uint8_t b);
+// The bytes of a character that the system's keyboard layout typed in a national (Cyrillic)
+// group: already the character the user sees, so the text editor's own Russian layout keeps
+// it as it is.
+void PushLayoutText(const std::string& bytes);
+// Whether the byte that WaitKeyByte took last came from PushLayoutText.
+bool LastKeyIsLayoutText();
 bool KeyQueueHasRoom(int n);  // a backend stops taking events while the queue is this full
 
 // Mouse state of the last mouse message: client pixels, button 0 none, 1 left, 2 right.
@@ -83,6 +90,25 @@ extern void (*AboutSystemHook)();
 extern void (*WorkingWithProgramHook)();
 extern void (*QuickGuideHook)();
 extern void (*UserManualHook)();
+
+// The printer and paper chosen in the window's print dialog, for the prints that follow it.
+struct PrintChoice {
+  std::string printer;  // the print system's name of the printer; empty: the default printer
+  std::string file;     // not empty: every sheet becomes a page of this PDF file instead
+  double widthMm = 0, lengthMm = 0;  // the paper; 0: the printer's default (A4 for a file)
+  int copies = 1;
+  bool preview = false;  // the file is a preview: shown in the viewer once written
+};
+// The window's print dialog: true with the choice made, false when cancelled. Default, for a
+// backend without a dialog: the default printer, without a question.
+extern bool (*PrintSetupHook)(PrintChoice& choice);
+// The printer backend: the prints that follow go to the choice; the end of them completes
+// the file (and shows a preview) and returns to the default printer. Defaults do nothing.
+extern void (*BeginPrintChoiceHook)(const PrintChoice& choice);
+extern void (*EndPrintChoiceHook)(const PrintChoice& choice);
+// The program's own print of the picture: scale, shifts and sheets on the menu line, then
+// the sheets. Default: nothing.
+extern void (*PrintDrawingHook)();
 void RepaintNothing();
 
 // A paint request that needs the picture; the pump turns it into one RepaintHook call.
@@ -94,6 +120,7 @@ void RunPendingRepaint();
 // (between the objects of a redraw, say), so a dialog never opens inside a half-drawn picture.
 void PostWindowCommand(int command);
 void PostCloseRequest();
+bool CloseRequestPosted();  // a close request waits among the posted commands
 bool RunPostedCommands();  // runs them in order; true when any ran
 
 // Window-menu command by number (101 New ... 305 quick guide); unknown numbers are ignored.

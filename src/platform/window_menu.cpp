@@ -5,21 +5,33 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "base/encoding.h"
 #include "platform/files.h"
 #include "platform/window.h"
 
 void (*ManualMissingHook)(const std::string& path);
+void (*ManualElsewhereHook)(const std::string& path);
 
 void NoManualPage(const std::string&) {}
+void NoManualMessage(const std::string&) {}
 
-void InitWindowMenu() { ManualMissingHook = NoManualPage; }
+namespace {
+// The manual that no program would open, said after the repaint of its command.
+std::string ManualNotOpened;
+}  // namespace
+
+void InitWindowMenu() {
+  ManualMissingHook = NoManualPage;
+  ManualElsewhereHook = NoManualMessage;
+  ManualNotOpened.clear();
+}
 
 const std::vector<WindowMenuPopup>& WindowMenuBar() {
   static const std::vector<WindowMenuPopup> bar = {
       {"&Файл",
-       {{101, "&New..."}, {102, "&Open..."}, {103, "&Save..."}, {0, ""}, {104, "E&xit"}}},
+       {{101, "&New..."}, {102, "&Open..."}, {103, "&Save..."}, {105, "&Печать…"}, {0, ""}, {104, "E&xit"}}},
       {"&Руководство пользователя",
        {{302, "Об этой программе"},
         {303, "О САПР \"Зарница\""},
@@ -36,9 +48,11 @@ namespace {
 // A help screen, then the whole window again: the screen drew over the picture. Inside a
 // running repaint the repaint stays pending and the pump runs it once that one has ended.
 void HelpCommand(void (*hook)()) {
+  ManualNotOpened.clear();
   hook();
   RequestRepaint();
   RunPendingRepaint();
+  if (!ManualNotOpened.empty()) ManualElsewhereHook(std::exchange(ManualNotOpened, {}));
 }
 
 bool Readable(const std::string& path) {
@@ -56,6 +70,7 @@ void WindowCommand(int command) {
     case 102: OpenCommand(); break;
     case 103: SaveCommand(); break;
     case 104: WindowBackend.PostClose(); break;
+    case 105: PrintCommand(); break;
     case 301: HelpCommand(WorkingWithProgramHook); break;
     case 302: HelpCommand(AboutProgramHook); break;
     case 303: HelpCommand(AboutSystemHook); break;
@@ -101,12 +116,28 @@ void SaveCommand() {
   SaveDrawingHook(WithoutExtension(path));
 }
 
+void PrintCommand() {
+  PrintChoice choice;
+  if (!PrintSetupHook(choice)) return;
+  BeginPrintChoiceHook(choice);
+  PrintDrawingHook();
+  EndPrintChoiceHook(choice);
+  // The print's dialog used the menu rows and the picture was redrawn for every sheet.
+  RequestRepaint();
+  RunPendingRepaint();
+}
+
 void OpenManual(const std::string& fileName) {
+  // Beside a build: docs/ of the program's folder; installed: share/doc/raskroy of its prefix.
   const std::string dir = ProgramDirectory();
   const std::string installed = dir + "docs/" + fileName;
-  for (const std::string& path : {installed, dir + fileName})
+  const std::string shared =
+      std::filesystem::path(dir + "../share/doc/raskroy/" + fileName).lexically_normal();
+  for (const std::string& path : {installed, shared, dir + fileName})
     if (Readable(path)) {
-      WindowBackend.OpenUri(FileUri(path));  // the browser runs on its own
+      // The browser runs on its own. Where no program shows HTML, the user is told where
+      // the manual is, so that it can be opened by hand.
+      if (!WindowBackend.OpenUri(FileUri(path))) ManualNotOpened = path;
       return;
     }
   ManualMissingHook(installed);

@@ -25,13 +25,22 @@ bool FileDialog(std::string& path, const std::string& ext, bool forOpen);
 void NewCommand();
 void OpenCommand();
 void SaveCommand();
-// Opens fileName of the program's directory (its docs/ folder first) in the user's browser;
-// shows the "not found" page through ManualMissingHook when there is no such file.
+// "Печать…": the window's print dialog, then the program's own print on the chosen printer
+// and paper; afterwards prints go to the default printer again.
+void PrintCommand();
+// Opens fileName of the program's directory (its docs/ folder first, then the installed
+// manual in ../share/doc/raskroy/) in the user's browser; shows the "not found" page through
+// ManualMissingHook when there is no such file. When no program takes it, the menu-bar
+// command ends with ManualElsewhereHook, after its repaint.
 void OpenManual(const std::string& fileName);
 // Shows that the manual's file (path as tried first) is missing; NoManualPage until the help
 // screens install theirs.
 extern void (*ManualMissingHook)(const std::string& path);
 void NoManualPage(const std::string& path);
+// Tells where the manual is (its path) when no program would open it; NoManualMessage until
+// the help screens install theirs.
+extern void (*ManualElsewhereHook)(const std::string& path);
+void NoManualMessage(const std::string& path);
 
 // Rules shared by the dialogs of every backend.
 std::string DrawingFilterName(const std::string& ext);  // "Drawing files (*.SRZ)"

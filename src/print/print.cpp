@@ -99,6 +99,8 @@ void EndSheet() {
   SheetOffsetY = (SheetRow - 1) * SheetLength;
 }
 
+void CancelSheet() { PrinterBackend.CancelPage(); }
+
 void PrintPenPoint(float x, float y, int pen) {
   TurnForPrint(x, y);
   const int dx = DotOf(((x - OrgX) * PassScale + ShiftX - SheetOffsetX) / DotX);

@@ -33,6 +33,8 @@ void LayoutSheets(float x1, float y1, float x2, float y2, float scale, float shi
 // One print job of one page per sheet, clipped to the sheet; EndSheet moves to the next sheet.
 void BeginSheet();
 void EndSheet();
+// Drops the sheet under way (a stopped print): nothing of it is printed.
+void CancelSheet();
 
 // The pen device of the printer: pen > 0 moves with the pen up, otherwise draws.
 void PrintPenPoint(float x, float y, int pen);

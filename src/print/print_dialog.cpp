@@ -21,6 +21,8 @@ namespace {
 // The printable area assumed when there is no printer, mm.
 constexpr float FallbackWidth = 203.0f;
 constexpr float FallbackLength = 278.0f;
+// More sheets than this are printed only after the user has agreed to their number.
+constexpr int ManySheets = 20;
 
 // A scale or sheet size the print can work with: zero, negative or endless ones would divide
 // by zero in the layout and the thick passes, or print nothing at all.
@@ -74,15 +76,33 @@ bool PrintSheets(float x1, float y1, float x2, float y2, float scale, float shif
   int result = 0;
   PenSettings(result);
   if (result == -1) return false;
-  ShowMessage(0, Cp866(" Вывод чертежа на принтер;Print"));
-  ScopedSwap device(PenPoint, PrintPenPoint);
-  ScopedSwap mode(OutputMode, OutputToPenPath);
   LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
-  ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
-  for (int sheet = 1; sheet <= SheetTotal; ++sheet) {
-    BeginSheet();
-    Redraw();  // every object on the screen, and its pen path onto this sheet
-    EndSheet();
+  if (SheetTotal > ManySheets) {
+    const std::string n = std::to_string(SheetTotal);
+    ShowMessage(0, Cp866("Листов для печати: ") + n + Cp866(". Печатать? (Y/N);") +
+                       "Sheets to print: " + n + ". Print them? (Y/N)");
+    const MenuKey answer = ReadAnswerKey();
+    if (answer != 'Y' && answer != 'y') return false;
+  }
+  ShowMessage(0, Cp866(" Вывод чертежа на принтер;Print"));
+  StartOutput();
+  {
+    ScopedSwap device(PenPoint, PrintPenPoint);
+    ScopedSwap mode(OutputMode, OutputToPenPath);
+    LayoutSheets(x1, y1, x2, y2, scale, shiftX, shiftY);
+    ShowMessage(1, Cp866(" Вывод чертежа на принтер;Print"));
+    // Esc or the window's close ends the print; a sheet it stops halfway is not printed.
+    for (int sheet = 1; sheet <= SheetTotal && !OutputStopRequested(); ++sheet) {
+      BeginSheet();
+      Redraw();  // every object on the screen, and its pen path onto this sheet
+      if (OutputStopped) CancelSheet();
+      else EndSheet();
+    }
+  }
+  if (OutputStopped) {
+    StartOutput();
+    ShowMessage(0, Cp866("Печать прервана;Printing stopped"));
+    WaitForKey();
   }
   return true;
 }

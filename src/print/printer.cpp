@@ -23,6 +23,7 @@ PrinterBackendTable NoPrinterBackend() {
       .MoveTo = NoMove,
       .LineTo = NoMove,
       .EndPage = NoEnd,
+      .CancelPage = NoEnd,
   };
 }
 

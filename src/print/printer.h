@@ -25,6 +25,8 @@ struct PrinterBackendTable {
   void (*LineTo)(int x, int y);  // draws a line from the pen position
   // Ends the page and the job: the job goes to the printer.
   void (*EndPage)();
+  // Drops the open page and its job: nothing of it reaches the printer.
+  void (*CancelPage)();
 };
 extern PrinterBackendTable PrinterBackend;
 

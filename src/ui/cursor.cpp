@@ -153,11 +153,13 @@ bool WaitForKey(MouseTrack& m, float& u, float& v, float& w) {
   }
 }
 
-// One extended key in the loop.
+// One extended key in the loop. The zoomed or panned view is stored as the window's view
+// before the redraw, whose window set-up recalls it in the two- and four-window layouts.
 void ExtendedKey(unsigned char ext, float& u, float& v, float& w) {
   if (MoveKey(ext, u, v, w)) return;
   ToggleCursor(u, v, w);
   KeyCommands.ZoomPanKey(ext);
+  StoreView(2, DrawWindow.WindowNo);
   Redraw();
   ToggleCursor(u, v, w);
 }

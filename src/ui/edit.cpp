@@ -3,11 +3,14 @@
 #include "ui/edit.h"
 
 #include <cmath>
+#include <functional>
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
+#include "platform/window.h"
 #include "draw/stroke_font.h"
 #include "platform/keys.h"
 
@@ -42,6 +45,10 @@ void FillRussianLayout() {
         static_cast<unsigned char>(to[i]);
 }
 
+// The prompt and line of the editor that waits for a key, drawn again after a repaint;
+// empty while no editor runs. Each editor sets it for its run with a ScopedSwap.
+std::function<void()> WaitingEditor;
+
 // A raw key; the second byte of an extended key is returned through ext (0 otherwise).
 unsigned char RawKey(unsigned char& ext) {
   unsigned char c = GraphicsDriver.ReadKeyByte();
@@ -50,8 +57,15 @@ unsigned char RawKey(unsigned char& ext) {
 }
 }  // namespace
 
+bool ShowWaitingEditor() {
+  if (!WaitingEditor) return false;
+  WaitingEditor();
+  return true;
+}
+
 void InitEdit() {
   KeyboardLayout = 0;
+  WaitingEditor = nullptr;
   FillRussianLayout();
 }
 
@@ -79,11 +93,17 @@ bool ParseTypedNumber(const std::string& typed, float& value) {
 
 void EditNumber(const std::string& label, float& value, int& result) {
   const std::string lab = LanguagePart(label, 120);
-  ClearTextArea();  // leaves the viewport on the text rows
-  Text(lab + " " + FormatNumber(value, 12, 6) + " = ", 5, Row1());
+  const std::string prompt = lab + " " + FormatNumber(value, 12, 6) + " = ";
   const int col = int(lab.size()) + 19;
   std::string typed;
   int n = 0;
+  auto show = [&] {
+    ClearTextArea();  // leaves the viewport on the text rows
+    Text(prompt, 5, Row1());
+    for (int k = 0; k < n; ++k) Text(typed.substr(size_t(k), 1), NumberCell(col + k + 1), Row1());
+  };
+  show();
+  const ScopedSwap onScreen(WaitingEditor, show);
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
@@ -117,8 +137,11 @@ void EditNumber(const std::string& label, float& value, int& result) {
     result = 0;
   } else if (!std::isfinite(v)) {
     // Too many digits for single precision: an infinite size would spoil every result and
-    // could not be written to the input-data file, so the entry counts as refused.
+    // could not be written to the input-data file, so the entry is refused, visibly.
     result = -1;
+    ShowMessage(0, Cp866("Слишком большое число, значение не принято;"
+                         "The number is too large, the value is refused"));
+    WaitForKey();
   } else {
     value = v;
     result = 1;
@@ -180,12 +203,16 @@ void EditText(const std::string& label, std::string& text) {
   e.text = text;
   const std::string original = text;
   TextMode = 1;
-  ClearTextArea();  // leaves the viewport on the text rows
-  Text(e.lab + "    :", 5, Row1());
   e.col = int(e.lab.size()) + 5;
   e.pos = int(e.text.size()) + 1;
-  e.DrawLine(TextColour);
-  e.Hints(TextColour);
+  auto show = [&] {
+    ClearTextArea();  // leaves the viewport on the text rows
+    Text(e.lab + "    :", 5, Row1());
+    e.DrawLine(TextColour);
+    e.Hints(TextColour);
+  };
+  show();
+  const ScopedSwap onScreen(WaitingEditor, show);
   while (true) {
     unsigned char ext;
     const unsigned char c = RawKey(ext);
@@ -209,8 +236,11 @@ void EditText(const std::string& label, std::string& text) {
       KeyboardLayout = 1 - KeyboardLayout;
       e.Hints(TextColour);
     } else {
+      // The Russian layout maps the Latin keys; a character the system's own national
+      // layout typed is kept.
       unsigned char typed = c;
-      if (KeyboardLayout == 1 && c >= 32 && c <= 126) typed = RussianLayoutTable[c - 32];
+      if (KeyboardLayout == 1 && c >= 32 && c <= 126 && !LastKeyIsLayoutText())
+        typed = RussianLayoutTable[c - 32];
       e.Edit([&] { e.text.insert(size_t(e.pos++ - 1), 1, char(typed)); });
     }
   }

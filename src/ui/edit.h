@@ -20,4 +20,9 @@ bool ParseTypedNumber(const std::string& typed, float& value);
 // Lets the user edit text; Esc restores the text passed in.
 void EditText(const std::string& label, std::string& text);
 
+// An editor waiting for a key owns the text rows: after a repaint of the window (a resize, a
+// help screen from the menu bar) this draws its prompt and line again. False when no editor
+// waits.
+bool ShowWaitingEditor();
+
 void InitEdit();

@@ -20,6 +20,15 @@ HelpPageLayout HelpLayout;
 void InitHelp() {
   HelpLayout = HelpPageLayout{};
   ManualMissingHook = ShowManualMissing;
+  ManualElsewhereHook = ShowManualElsewhere;
+}
+
+void ShowManualElsewhere(const std::string& path) {
+  const int oldMode = TextMode;
+  TextMode = 2;  // the separators of the path are characters here
+  ShowMessage(0, Cp866("Нет программы для просмотра HTML. Руководство: ") + Cp866(path) +
+                     ";No program to view HTML. The manual: " + Cp866(path));
+  TextMode = oldMode;
 }
 
 namespace {

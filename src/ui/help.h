@@ -29,6 +29,8 @@ void ShowQuickGuide();      // the hot-key summary (QuickGuideHook)
 void ShowAboutSystem();     // the about-the-system screen (AboutSystemHook)
 void ShowInterfaceGuide();  // the eight-page interface guide (WorkingWithProgramHook)
 void ShowAboutProgram();    // the application's about screen (AboutProgramHook)
+// Message line 0: no program opens HTML files, and where the manual is (ManualElsewhereHook).
+void ShowManualElsewhere(const std::string& path);
 
 // The help page shown instead of the manual when its file is missing (the window menu's
 // ManualMissingHook).

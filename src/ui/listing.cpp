@@ -46,7 +46,12 @@ std::string Fixed(double v, int decimals) {
   return std::string(buf, r.ptr);
 }
 
-// The next line of the file without its line end; false at the end of the file.
+// Longer lines are no input-data file's: the read stops there instead of taking in without
+// end whatever the name leads to.
+constexpr size_t MaxLineLength = 4096;
+
+// The next line of the file without its line end; false at the end of the file or at a line
+// longer than MaxLineLength.
 bool NextLine(std::FILE* file, std::string& line) {
   line.clear();
   if (!file) return false;
@@ -55,6 +60,7 @@ bool NextLine(std::FILE* file, std::string& line) {
   while ((c = std::fgetc(file)) != EOF) {
     any = true;
     if (c == '\n') break;
+    if (line.size() >= MaxLineLength) return false;
     line += char(c);
   }
   if (!any) return false;
@@ -212,6 +218,8 @@ bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileN
   return ok;
 }
 
+int FailedInputLine() { return FailedLine; }
+
 void ListHeader(std::FILE* file, int& version, std::string& title) {
   std::string line;
   switch (ListingMode) {
@@ -225,11 +233,16 @@ void ListHeader(std::FILE* file, int& version, std::string& title) {
       if (!ReadValueLine(file, line)) return;
       if (!ParseInteger(line, newVersion)) return Fail();
       title = newTitle;
-      Journal.push_back({&version, nullptr, version, 0});
+      // The version is the caller's local, gone when a failed read is rolled back: it takes
+      // the number but stays out of the journal.
       version = newVersion;
       break;
     }
   }
+}
+
+void RefuseListedValue() {
+  if (ListingMode == 2) Fail();
 }
 
 void ListInteger(std::FILE* file, const std::string& label, int& v, int defaultValue) {

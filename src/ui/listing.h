@@ -20,6 +20,8 @@ void WriteInputData(std::FILE* file, std::string& title);
 // values they had before, message line 0 names the file and the line, and a key is awaited.
 // fileName is only for that message. Returns whether the file was read.
 bool ReadInputData(std::FILE* file, std::string& title, const std::string& fileName = "");
+// The line at which the last read failed (counted from 1); 0 when it was read.
+int FailedInputLine();
 
 // Whether the listed variables differ from what they were when last reset, read or written
 // (a change that would show in the file); MarkInputsSaved takes the present values as saved.
@@ -32,6 +34,10 @@ void MarkInputsSaved();
 void ListHeader(std::FILE* file, int& version, std::string& title);
 void ListInteger(std::FILE* file, const std::string& label, int& v, int defaultValue);
 void ListNumber(std::FILE* file, const std::string& label, float& v, float defaultValue);
+
+// In read mode: the value just read is not one the application accepts; the read fails at
+// that line as at a line without a number.
+void RefuseListedValue();
 
 // The value field of a number line: width and decimals chosen by the magnitude.
 std::string ListingNumberText(float v);

@@ -2,6 +2,7 @@
 #include "ui/redraw.h"
 
 #include "draw/console_text.h"
+#include "ui/edit.h"
 #include "ui/menu.h"
 #include "model/named_hooks.h"
 #include "model/traversal.h"
@@ -140,7 +141,7 @@ void RepaintAll() {
     return;
   }
   Redraw();
-  MenuRedisplayHook();
+  if (!ShowWaitingEditor()) MenuRedisplayHook();
 }
 
 void InitRedraw() {

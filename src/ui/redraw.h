@@ -7,8 +7,9 @@ extern int MenuType;
 
 // Hides the pointer, runs WID_RIS, draws the overlays and the shown cursor, shows the pointer.
 void Redraw();
-// Redraw, then the menu line is shown again; the window's repaint hook. Asked for while a
-// redraw or an export replays the picture, it is requested again for after the replay.
+// Redraw, then the menu line is shown again (or the line editor that waits for a key); the
+// window's repaint hook. Asked for while a redraw or an export replays the picture, it is
+// requested again for after the replay.
 void RepaintAll();
 // Prepares the current window for a new picture: sizes, cleared window and depth, frame, the
 // double rule above the menu rows and the window label. The first step of every WID_RIS.

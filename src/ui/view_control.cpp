@@ -116,11 +116,9 @@ void MaximiseAll() {
   Maximise();
 }
 
-// Ctrl-R: every window of the layout repainted, the current one last. The current view is
-// stored first: the cursor loop's zoom and pan keys change it without storing it.
+// Ctrl-R: every window of the layout repainted, the current one last.
 void RedrawAll() {
   const int current = DrawWindow.WindowNo;
-  StoreView(2, current);
   int first, last;
   LayoutRange(current, first, last);
   for (int n = first; n <= last; ++n) SetWindow(n), Redraw();

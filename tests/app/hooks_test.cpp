@@ -39,7 +39,8 @@ std::vector<NamedHook> GlobalHooks() {
           HOOK(CursorShape),       HOOK(DepthSizeHook),     HOOK(DxfOutput),
           HOOK(FillDrawingEntries), HOOK(GeoOutput),        HOOK(GridHook),
           HOOK(HpglOutput),        HOOK(InitViewHook),      HOOK(InputListingHook),
-          HOOK(Line3),             HOOK(ManualMissingHook), HOOK(MenuRedisplayHook),
+          HOOK(Line3),             HOOK(ManualMissingHook), HOOK(ManualElsewhereHook),
+          HOOK(MenuRedisplayHook),
           HOOK(Move3),             HOOK(NativeReadHook),    HOOK(NativeWriteHook),
           HOOK(NewDrawingHook),    HOOK(OpenDrawingHook),   HOOK(OutputObject),
           HOOK(OverlayHook),       HOOK(PenPathOutput),     HOOK(PenPoint),
@@ -91,6 +92,7 @@ TEST(Hooks, TheHigherLayersInstallTheirOwn) {
   EXPECT_NE(DepthSizeHook, NoDepthSize);
   EXPECT_NE(RestoreClipHook, NoClipRestore);
   EXPECT_NE(ManualMissingHook, NoManualPage);
+  EXPECT_NE(ManualElsewhereHook, NoManualMessage);
   EXPECT_NE(PenPoint, NoPenPoint);
   EXPECT_NE(KeyCommands.ViewKey, NoKeyCommand);
   EXPECT_NE(KeyCommands.ViewExtendedKey, NoKeyCommand);

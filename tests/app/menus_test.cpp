@@ -7,6 +7,7 @@
 #include "layout/layout.h"
 #include "app/startup.h"
 #include "base/encoding.h"
+#include "draw/console_text.h"
 #include "ui/menu.h"
 #include "platform/window.h"
 #include "support/test_support.h"
@@ -114,4 +115,14 @@ TEST(Program, NewRestoresEveryInput) {
   EXPECT_EQ(P.PartDiameter, 400.0f);
   EXPECT_EQ(P.CountX, 7);  // the edit after New is kept
   EXPECT_FLOAT_EQ(P.BlankLength, 7 * 400 + 6 * 10 + 10);  // results follow at once
+}
+
+// A typed value whose results are not finite numbers (a length of 1e38 makes the areas
+// infinite) is refused with a message read before going on; the old value and results stay.
+TEST(Program, AValueWithEndlessResultsIsRefused) {
+  EXPECT_TRUE(RunScript("21" + std::string("1") + std::string(38, '0') + "{Enter}x{Esc}{Esc}"));
+  EXPECT_EQ(P.PartLength, 400.0f);
+  EXPECT_FLOAT_EQ(P.BlankLength, 1640.0f);
+  EXPECT_EQ(MessageText[0], Cp866("Результаты слишком велики, значение не принято;"
+                                  "The results are too large, the value is refused"));
 }

@@ -17,6 +17,7 @@
 #include "model/table_lines.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/keys.h"
 #include "platform/window.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
@@ -278,7 +279,7 @@ TEST_F(SchemeTest, ScaleChangesTheSchemeButNotTheTable) {
 
 // ---- Interruption and extents -----------------------------------------------------------
 
-TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenOnly) {
+TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenAndEscStopsAnExport) {
   P.CountX = P.CountY = 100000;  // far too many to draw
   Recalculate();
   PushKeyByte(27);
@@ -286,14 +287,25 @@ TEST_F(SchemeTest, AWaitingKeyStopsThePartLoopsOnScreenOnly) {
   EXPECT_EQ(Shots.size(), 5u);  // the parts were skipped, the key is still there
   EXPECT_EQ(KeyQueue.count, 1);
 
-  // An export never looks at the keyboard: every part is written.
+  // An export goes on over other keys, which it drops, and stops at Esc, which it takes.
   P.CountX = 4;
   P.CountY = 3;
   Recalculate();
-  OutputMode = 4;
+  KeyQueue.count = 0;
+  PushKeyByte('x');
+  StartOutput();
+  OutputMode = OutputToDxf;
   Record();
-  OutputMode = 0;
   EXPECT_EQ(Shots.size(), 16u);  // and the figures, shown on the screen only, are not
+  P.CountX = P.CountY = 100000;
+  Recalculate();
+  PushKeyByte(KeyEsc);
+  Record();
+  OutputMode = OutputToScreen;
+  EXPECT_EQ(Shots.size(), 4u);
+  EXPECT_TRUE(OutputStopped);
+  EXPECT_EQ(KeyQueue.count, 0);
+  StartOutput();
 }
 
 // The extents as a full replay would give them: every object of the screen picture.
@@ -352,6 +364,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtentCase{"RoundBigShift", 2, 4, 4, 10, 2000, -150, 4},
                       ExtentCase{"RoundBackwards", 2, 5, 5, -900, -300, -150, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where single precision cannot add a step to a position any more, the extents go straight on
+// to the last parts: the same rectangle as every part gives.
+TEST_F(SchemeTest, ExtentsSkipPartsThatStandStill) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    P.PartKind = kind;
+    P.CountX = P.CountY = 300;
+    P.PartLength = P.PartWidth = P.PartDiameter = 0.001f;
+    P.Gap = 0;
+    P.Margin = 3e7f;  // positions near 3e7 move in steps of 2
+    Recalculate();
+    FirstExtent = 1;
+    OutputObject = AddToFullExtents;
+    DrawLayoutScheme();
+    OutputObject = DispatchObject;
+    float x1, y1, x2, y2;
+    ObjectExtents(x1, y1, x2, y2);
+    EXPECT_EQ(x1, FullX1);
+    EXPECT_EQ(y1, FullY1);
+    EXPECT_EQ(x2, FullX2);
+    EXPECT_EQ(y2, FullY2);
+  }
+}
+
+// Every loop ends for the largest count, whose "j <= count; ++j" would never fail: no parts at
+// all when the other count is zero, and the extents of 2147483647 x 2147483647 parts.
+TEST_F(SchemeTest, TheLargestCountsEnd) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    P.PartKind = kind;
+    for (auto [x, y] : {std::pair{INT32_MAX, 0}, std::pair{0, INT32_MAX}}) {
+      P.CountX = x, P.CountY = y;
+      Recalculate();
+      StartOutput();
+      OutputMode = OutputToDxf;
+      Record();
+      OutputMode = OutputToScreen;
+      EXPECT_EQ(Shots.size(), 4u);
+    }
+    P.CountX = P.CountY = INT32_MAX;
+    Recalculate();
+    float x1, y1, x2, y2;
+    ObjectExtents(x1, y1, x2, y2);
+    EXPECT_TRUE(std::isfinite(x2) && std::isfinite(y1));
+    EXPECT_GT(x2, 40 + 0.05f * 1e9f);
+  }
+}
 
 TEST_F(SchemeTest, ExtentsOfAHugeLayoutNeedOnlyItsExtremeParts) {
   P.PartKind = 2;

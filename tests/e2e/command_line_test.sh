@@ -26,6 +26,24 @@ for args in "--bogus" "--headless --size 0x600" "--headless --size -3x4" "--head
   check "'$args' touches no file" "[ ! -e '$work/bad.png' ]"
 done
 
+# A screenshot that cannot be written (no such folder, a folder in its place, a read-only
+# folder) is said on stderr and makes the run exit non-zero, whether it is the final one or a
+# {Shot} of the script; the run itself still goes to its end.
+mkdir -p "$work/ro" "$work/dir.png" && chmod 555 "$work/ro"
+for target in "$work/no/such/s.png" "$work/dir.png" "$work/ro/s.png"; do
+  if [ "$target" = "$work/ro/s.png" ] && [ "$(id -u)" -eq 0 ]; then continue; fi  # root writes anyway
+  err=$(cd "$work" && "$RASKROY" --headless --keys '{Esc}' --screenshot "$target" 2>&1 >/dev/null)
+  code=$?
+  check "unwritable --screenshot $target exits non-zero" "[ $code -ne 0 ] && [ $code -ne 2 ]"
+  check "and says which file" "printf '%s' \"\$err\" | grep -qF \"$target\""
+  (cd "$work" && "$RASKROY" --headless --keys "{Shot $target}{Shot later.png}{Esc}" 2>/dev/null)
+  code=$?
+  check "unwritable {Shot $target} exits non-zero" "[ $code -ne 0 ]"
+  check "and the later shot is still taken" "[ -s '$work/later.png' ]"
+  rm -f "$work/later.png"
+done
+chmod 755 "$work/ro"
+
 "$RASKROY" --help | grep -q -- '--keys-file'
 check "--help describes the options" "[ $? -eq 0 ]"
 "$RASKROY" --help | grep -q -- '{Shot FILE.png}'

@@ -136,6 +136,25 @@ if [ $fail -ne 0 ]; then
   echo "--- cupsd errors:"; grep -v '^[DI] ' "$work/log/error_log" 2>/dev/null | tail -20
 fi
 
+# The queue's default paper set to A5 (PageSize=A5, which the queue offers as a custom size
+# "custom_148.52x209.9mm_..."): the sheets are A5 pages, laid out for A5.
+lpadmin -p PDF -o PageSize=A5
+rm -f "$work"/out/*.pdf
+"$RASKROY" --headless --size 1024x768 \
+  --keys '151{Shot a5dialog.png}31.25{Enter}9{Enter}{Enter}{Esc}'
+check "the A5 print ran" "[ $? -eq 0 ]"
+for _ in $(seq 120); do
+  ls "$work"/out/*.pdf >/dev/null 2>&1 && [ -z "$(lpstat -o 2>/dev/null)" ] && break
+  sleep 0.5
+done
+sleep 1
+mapfile -t pdfs < <(ls -tr "$work"/out/*.pdf 2>/dev/null)
+# The picture at scale 1.25 is 201 mm across and 340 mm down: 2 x 2 sheets of A5.
+check "four A5 sheets arrive (got ${#pdfs[@]})" "[ ${#pdfs[@]} -eq 4 ]"
+for pdf in "${pdfs[@]}"; do
+  check "$(basename "$pdf") is A5" "pdfinfo '$pdf' | grep -q 'Page size:.*(A5)'"
+done
+
 # No server at all: the not-found message, a key, and the dialog at 600 dpi.
 kill "$cupsd_pid"; wait "$cupsd_pid" 2>/dev/null; cupsd_pid=
 export CUPS_SERVER="$work/no-server.sock"

@@ -19,14 +19,14 @@ same_picture after-no "2"
 
 # "E&xit" of the menu bar, answered No and then Yes (Enter: Yes is the default button).
 keys Escape
-menu_command 1 4
+menu_command 1 5
 check "E&xit asks the question" "wait_dialog Exit"
 keys alt+n
 after_dialog
 check "No to E&xit keeps the program running" "program_running"
 same_picture after-exit-no "2{Esc}"
 
-menu_command 1 4
+menu_command 1 5
 check "E&xit asks again" "wait_dialog Exit"
 keys Return
 check "Yes ends the program at once" "wait_program_end 10"

@@ -72,7 +72,8 @@ start_program() {
   mkdir -p "$dir"
   PROGRAM_DIR=$dir
   # PROGRAM_ENV holds extra VAR=value settings for the run (a user's locale, say).
-  (cd "$dir" && exec env RASKROY_WINDOW_TRACE="$dir/trace" ${PROGRAM_ENV:-} "$RASKROY" \
+  # PROGRAM_ARGS holds its command-line arguments (a drawing file, say).
+  (cd "$dir" && exec env RASKROY_WINDOW_TRACE="$dir/trace" ${PROGRAM_ENV:-} "$RASKROY" ${PROGRAM_ARGS:-} \
      >"$dir/stdout" 2>"$dir/stderr") &
   PROGRAM_PID=$!
   STARTED+=($PROGRAM_PID)

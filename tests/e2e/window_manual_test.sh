@@ -2,7 +2,8 @@
 # "Руководство пользователя" opens docs/TT.HTM beside the program in the user's browser
 # through the desktop's default application for HTML (here a recording stand-in), with the
 # path as a file URI and no shell in between; the program goes on at once and repaints. With
-# the manual missing it shows the "  Не найден файл " page, as the headless run does.
+# the manual missing it shows the "  Не найден файл " page, as the headless run does. Where no
+# program is set to open HTML files, the message line and stderr say where the manual is.
 source "$(dirname "$0")/window_common.sh" "$@"
 
 # The program installed in a folder of its own, with its manual.
@@ -49,4 +50,28 @@ same_picture manual-missing "{Menu 304}" "$WORK/h2"
 check "nothing is opened" "[ ! -s '$WORK/opened' ]"
 keys x
 same_picture after-missing-page "{Menu 304}x" "$WORK/h3"
+
+# No program for HTML files: a desktop with no applications at all.
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^САПР'"
+printf '<html><body>manual</body></html>\n' >"$PROG/docs/TT.HTM"
+mkdir -p "$WORK/no-applications"
+PROGRAM_ENV="XDG_DATA_HOME=$WORK/no-applications XDG_CONFIG_HOME=$WORK/no-applications"
+PROGRAM_ENV+=" XDG_DATA_DIRS=$WORK/no-applications XDG_CONFIG_DIRS=$WORK/no-applications"
+start_program "$WORK/run2"
+wait_stable "$WORK/menu.png"
+menu_command 2 5
+wait_stable "$WORK/no-browser.png"
+read -r w h x y < <(client_geometry)
+rows="${w}x$((h / 8))+0+$((h - h / 8))"  # the menu rows' lower part
+graphics="${w}x$((h * 2 / 3))+0+0"
+headless_shot "$WORK/h4" "{Menu 304}" "$WORK/no-browser.headless.png"
+check "nothing is opened" "[ ! -s '$WORK/opened' ]"
+check "stderr names the manual" "grep -qF 'TT.HTM' '$PROGRAM_DIR/stderr'"
+check "the picture is repainted" \
+  "[ \"\$(compare -metric AE -extract $graphics '$WORK/no-browser.png' '$WORK/no-browser.headless.png' null: 2>&1)\" = 0 ]"
+check "a message takes the place of the menu rows" \
+  "[ \"\$(compare -metric AE -extract $rows '$WORK/no-browser.png' '$WORK/menu.png' null: 2>&1)\" -gt 100 ]"
+check "the program goes on" "program_running"
 finish

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "model/store.h"
 #include "model/traversal.h"
 #include "platform/driver.h"
+#include "platform/window.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
 
@@ -327,6 +329,108 @@ TEST(OutputFile, WriteErrorOnAFullDiskIsCaught) {
   AttachOutputFile(full, f);
   for (int i = 0; i < 10000; ++i) WriteLine(f, "0123456789");
   EXPECT_FALSE(FinishOutputFile(f));
+  EXPECT_EQ(f.Error, ENOSPC);
+  EXPECT_EQ(OutputErrorText(f.Error), Cp866("Нет места на диске;No space left on the disk"));
+}
+
+// Names that cannot be written are refused before the replace question, with the reason on
+// message line 1; a write that fails names its reason too. The user's files stay as they were.
+TEST_F(FileMenuTest, RefusedNamesAndFailedWritesSayWhy) {
+  fs::create_directory("dir.DXF");
+  std::ofstream("ro.DXF") << "old";
+  fs::permissions("ro.DXF", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const struct {
+    const char* name;
+    const char* line0;
+    const char* line1;
+  } cases[] = {
+      {"dir", "Не удалось создать файл dir.DXF", "Это каталог, а не файл;It is a directory, not a file"},
+      {"ro", "Не удалось создать файл ro.DXF", "Файл только для чтения;The file is read-only"},
+      {"nodir/plan", "Не удалось создать файл nodir/plan.DXF", "Нет такого каталога;No such directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // x answers the message; a replace question would take it instead and leave Esc over.
+    EXPECT_EQ(Run(']', std::string("54") + c.name + "{Enter}x{Esc}{Esc}"), KeyEsc);
+    EXPECT_EQ(MessageText[0], Cp866(c.line0));
+    EXPECT_EQ(MessageText[1], Cp866(c.line1));
+  }
+  EXPECT_TRUE(fs::is_directory("dir.DXF") && fs::is_empty("dir.DXF"));
+  EXPECT_EQ(ReadAll("ro.DXF"), "old");
+  {
+    FileSizeLimit limit(1000);
+    Run(']', "54plan{Enter}x{Esc}{Esc}");
+  }
+  EXPECT_EQ(MessageText[0], Cp866("Ошибка записи файла plan.DXF"));
+  EXPECT_EQ(MessageText[1], Cp866("Превышен предельный размер файла;File size limit exceeded"));
+  EXPECT_THAT(DirectoryEntries(dir_), testing::ElementsAre("dir.DXF", "ro.DXF"));
+  EXPECT_EQ(OutputErrorText(EACCES), Cp866("Нет прав на запись;No permission to write"));
+}
+
+// A picture that says it is huge is sampled before it is written: the sample asks nothing
+// while the file stays small, and leaves no trace in the file.
+double ManyObjects() { return 5000; }
+
+TEST_F(FileMenuTest, TheSizeSampleLeavesTheFilesAsTheyWere) {
+  const struct {
+    const char* digit;
+    const char* extension;
+    const char* answers;
+  } formats[] = {{"2", "UGF", "{Enter}{Enter}{Enter}"}, {"3", "GEO", "{Enter}"},
+                 {"4", "DXF", ""},                      {"6", "TRE", "{Enter}"},
+                 {"7", "PLT", "{Enter}{Enter}"}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(format.digit);
+    std::string bytes[2];
+    for (int sampled = 0; sampled < 2; ++sampled) {
+      StartHeadlessFramework(1024, 768, std::string("5") + format.digit + "plan{Enter}" +
+                                            format.answers + "x{Esc}{Esc}Q");
+      InitView();
+      NativeExtension = ".SRZ";
+      WID_RIS = TestPicture;
+      if (sampled) PictureObjectCount = ManyObjects;
+      MenuKey key = ']';
+      FileMenu(key);
+      EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
+      EXPECT_EQ(MessageText[0], Cp866("Вывод завершен"));
+      bytes[sampled] = ReadAll(std::string("plan.") + format.extension);
+      fs::remove(std::string("plan.") + format.extension);
+    }
+    EXPECT_FALSE(bytes[0].empty());
+    EXPECT_EQ(bytes[0], bytes[1]);
+  }
+}
+
+// Esc while an export writes, or the window's close: the partial file is gone, the old one
+// stays, nothing is reported as done and the message line says the output was stopped.
+bool PostCloseAtObject10 = false;
+void PictureUntilStopped() {
+  for (int i = 0; i < 2000 && !OutputStopRequested(); ++i) {
+    BeginObject();
+    StartPolyline();
+    AddPoint(0, 0, 0), AddPoint(40, float(i), 0);
+    EndObject();
+    OutputObject();
+    if (i == 10 && OutputMode == 4 && PostCloseAtObject10) PostCloseRequest();
+  }
+}
+
+TEST_F(FileMenuTest, AnExportStoppedByEscOrTheWindowsCloseLeavesNothing) {
+  std::ofstream("plan.DXF") << "old";
+  // The close question after the stop is answered No (n), and the program goes on.
+  for (const char* keys : {"54plan{Enter}Y{Early}{Esc}x{Esc}{Esc}", "54plan{Enter}Ynx{Esc}{Esc}"}) {
+    SCOPED_TRACE(keys);
+    StartHeadlessFramework(1024, 768, std::string(keys) + "Q");
+    InitView();
+    WID_RIS = PictureUntilStopped;
+    PostCloseAtObject10 = std::string(keys).find("Early") == std::string::npos;
+    MenuKey key = ']';
+    FileMenu(key);
+    EXPECT_EQ(MessageText[0], Cp866("Вывод прерван;Output stopped"));
+    EXPECT_EQ(ReadAll("plan.DXF"), "old");
+    EXPECT_THAT(DirectoryEntries(dir_), testing::ElementsAre("plan.DXF"));
+    EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
+  }
 }
 
 TEST(OutputFile, ReplacedFileKeepsItsPermissions) {

@@ -12,8 +12,11 @@
 
 #include "platform/driver.h"
 #include "platform/framebuffer.h"
+#include "base/bilingual.h"
+#include "base/encoding.h"
 #include "platform/window.h"
 #include "support/test_support.h"
+#include "draw/console_text.h"
 
 namespace {
 std::vector<std::string> Log;      // what the backend and the hooks saw, in order
@@ -225,8 +228,29 @@ TEST_F(WindowMenuTest, HelpCommandsRunTheirHookThenRepaint) {
     EXPECT_EQ(Log, (std::vector<std::string>{c.name, "repaint"})) << c.command;
   }
   Log.clear();
-  for (int unknown : {0, 1, 100, 105, 201, 300, 306, 1000}) WindowCommand(unknown);
+  for (int unknown : {0, 1, 100, 106, 201, 300, 306, 1000}) WindowCommand(unknown);
   EXPECT_TRUE(Log.empty());
+}
+
+// "Печать…": the print dialog first; cancelled, nothing else happens; otherwise the prints go
+// to the choice, the program's own print runs, the choice ends and the window is repainted.
+TEST_F(WindowMenuTest, PrintRunsTheProgramsPrintBetweenTheChoiceAndItsEnd) {
+  static bool answer = false;
+  PrintSetupHook = [](PrintChoice& c) {
+    Log.push_back("dialog");
+    c.file = "out.pdf";
+    return answer;
+  };
+  BeginPrintChoiceHook = [](const PrintChoice& c) { Log.push_back("begin " + c.file); };
+  EndPrintChoiceHook = [](const PrintChoice& c) { Log.push_back("end " + c.file); };
+  PrintDrawingHook = [] { Log.push_back("print"); };
+  WindowCommand(105);
+  EXPECT_EQ(Log, (std::vector<std::string>{"dialog"}));
+  Log.clear();
+  answer = true;
+  WindowCommand(105);
+  EXPECT_EQ(Log, (std::vector<std::string>{"dialog", "begin out.pdf", "print", "end out.pdf",
+                                           "repaint"}));
 }
 
 TEST_F(WindowMenuTest, AHelpCommandDuringARepaintRepaintsOnceThatRepaintHasEnded) {
@@ -356,6 +380,36 @@ TEST_F(WindowMenuTest, ManualOpensInTheBrowserFromTheProgramsDocsFolder) {
   OpenManual("window-menu-test.htm");
   std::filesystem::remove(file);
   EXPECT_EQ(Log, std::vector<std::string>{"uri " + FileUri(file)});
+}
+
+// Where no program shows HTML, the manual command ends with the manual's path on the message
+// line, after its repaint; when a program takes it, the message line is left as it was.
+TEST(HeadlessManual, NoProgramForHtmlSaysWhereTheManualIs) {
+  const std::string docs = ProgramDirectory() + "docs";
+  std::filesystem::create_directories(docs);
+  const std::string file = docs + "/window-menu-test-nobrowser.htm";
+  std::ofstream(file) << "<html></html>";
+  for (bool opens : {false, true}) {
+    StartHeadlessFramework(640, 480, "");
+    static bool answer;
+    answer = opens;
+    WindowBackend.OpenUri = [](const std::string&) { return answer; };
+    UserManualHook = [] { OpenManual("window-menu-test-nobrowser.htm"); };
+    static int repaints;
+    repaints = 0;
+    RepaintHook = [] { ++repaints, ShowMessage(0, "menu"); };
+    WindowCommand(304);
+    EXPECT_EQ(repaints, 1);
+    if (opens) {
+      EXPECT_EQ(MessageText[0], "menu");
+    } else {
+      EXPECT_NE(LanguagePart(MessageText[0]).find(Cp866(file)), std::string::npos) << MessageText[0];
+      TextLanguage = 1;
+      EXPECT_EQ(LanguagePart(MessageText[0]), "No program to view HTML. The manual: " + file);
+      TextLanguage = 0;
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 // The page takes one key, an extended key with both its bytes: its code must not reach the

@@ -12,6 +12,7 @@
 #include "model/pen_path.h"
 #include "ui/pen_settings.h"
 #include "model/traversal.h"
+#include "platform/window.h"
 #include "backends/printers/recording_printer.h"
 #include "print/print.h"
 #include "support/test_support.h"
@@ -168,6 +169,42 @@ TEST_F(PrintDialogTest, ARefusedPenSettingsQuestionCancelsThePrint) {
   EXPECT_EQ(Pictures, 0);
   EXPECT_EQ(OutputMode, 0);
   EXPECT_EQ(PenPoint, &OtherDevice);
+}
+
+// More than 20 sheets print only after the user agrees to their number; Esc while a sheet is
+// drawn drops that sheet and prints no more, and the message line says so.
+int StopAtPicture = 0;
+void PictureStoppedByEsc() {
+  Picture();
+  if (Pictures == StopAtPicture) PushKeyByte(27);
+  if (OutputMode == 2 && OutputStopRequested()) return;
+  if (OutputMode == 2) PenPoint(PictureWidth, PictureHeight, 0);
+}
+
+TEST_F(PrintDialogTest, ManySheetsAreAskedForAndEscStopsThePrint) {
+  PictureWidth = 2000;  // 10 x 2 sheets at scale 1, 20 x 3 at scale 2
+  StopAtPicture = 0;
+  Start("9{Enter}{Enter}");
+  Dialog();
+  EXPECT_EQ(RecordedSheets.size(), 20u) << "20 sheets print without a question";
+  for (const char* answer : {"n", "y"}) {
+    SCOPED_TRACE(answer);
+    Start(std::string("32{Enter}9{Enter}{Enter}") + answer + "{Esc}");
+    WID_RIS = PictureStoppedByEsc;
+    StopAtPicture = 3;  // the third sheet
+    if (*answer == 'n') {
+      EXPECT_EQ(Dialog(), 27) << "No returns to the dialog";
+      EXPECT_EQ(MessageText[0], Cp866("Листов для печати: 60. Печатать? (Y/N);"
+                                      "Sheets to print: 60. Print them? (Y/N)"));
+      EXPECT_TRUE(RecordedSheets.empty());
+      continue;
+    }
+    EXPECT_EQ(Dialog(), '9');  // the last Esc answers the message
+    EXPECT_EQ(MessageText[0], Cp866("Печать прервана;Printing stopped"));
+    ASSERT_EQ(RecordedSheets.size(), 2u) << "the stopped third sheet is dropped";
+    for (const RecordedSheet& sheet : RecordedSheets) EXPECT_TRUE(sheet.Ended);
+    EXPECT_EQ(OutputMode, 0);
+  }
 }
 
 TEST_F(PrintDialogTest, ShiftsMoveThePictureOnTheSheet) {

@@ -5,9 +5,12 @@
 #include <string>
 
 #include "ui/edit.h"
+#include "draw/console_text.h"
+#include "platform/driver.h"
 #include "base/encoding.h"
 #include "support/test_support.h"
 #include "draw/projection.h"
+#include "platform/window.h"
 
 namespace {
 void Start(const std::string& script) {
@@ -76,9 +79,13 @@ TEST(EditNumber, ParsingOfTheTypedText) {
 }
 
 TEST(EditNumber, ANumberTooLargeForSinglePrecisionIsRefused) {
-  const NumberEntry e = EnterNumber(std::string(60, '9') + "{Enter}");
+  const NumberEntry e = EnterNumber(std::string(60, '9') + "{Enter}xQ");
   EXPECT_EQ(e.result, -1);
   EXPECT_EQ(e.value, 99.0f);
+  // Said on the message line, read before going on.
+  EXPECT_EQ(MessageText[0], Cp866("Слишком большое число, значение не принято;"
+                                  "The number is too large, the value is refused"));
+  EXPECT_EQ(GraphicsDriver.ReadKeyByte(), 'Q');
   // Large but finite values are stored as typed.
   const NumberEntry big = EnterNumber("1000000000000{Enter}");
   EXPECT_EQ(big.result, 1);
@@ -108,6 +115,18 @@ TEST(EditText, RussianLayoutAndCtrlA) {
   EditText("Name", again);
   EXPECT_EQ(again, Cp866("н"));
   EXPECT_EQ(KeyboardLayout, 1);
+}
+
+// Characters the system's own Russian layout typed are kept: its '.', ',' and '/' stay, the
+// same keys from a Latin layout become 'ю', 'б' and '.'.
+TEST(EditText, TheRussianLayoutLeavesWhatTheSystemLayoutTyped) {
+  Start("");
+  KeyboardLayout = 1;
+  PushLayoutText(".,/");
+  for (char c : std::string(".,/\r")) PushKeyByte(static_cast<uint8_t>(c));
+  std::string text;
+  EditText("Name", text);
+  EXPECT_EQ(text, ".,/" + Cp866("юб."));
 }
 
 TEST(EditText, RussianLayoutTable) {

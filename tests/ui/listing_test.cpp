@@ -192,12 +192,20 @@ TEST_F(ListingTest, AnUnreadableFileChangesNothingAndNamesTheLine) {
   letter.replace(letter.find(" 400.000"), 8, "    abc ");
   std::string noVersion = full;
   noVersion.replace(noVersion.find("\r\n1\r\n"), 5, "\r\nx\r\n");
+  // Part kinds other than 1 and 2, and a line no input-data file has (a /dev/zero would give
+  // one without end).
+  std::string kind3 = full, kind0 = full, longLine = full;
+  kind3.replace(kind3.find("  1 "), 4, "  3 ");
+  kind0.replace(kind0.find("  1 "), 4, " -1 ");
+  longLine.replace(longLine.find(" 200.000"), 8, std::string(100000, '2'));
   const struct {
     const char* name;
     std::string bytes;
     int line;
   } cases[] = {{"early", early, 9}, {"letter", letter, 6}, {"empty", "", 1},
-               {"version", noVersion, 2}, {"integer", "\r\n1\r\n1\r\nthree\r\n", 4}};
+               {"version", noVersion, 2}, {"integer", "\r\n1\r\n1\r\nthree\r\n", 4},
+               {"kind 3", kind3, 3},      {"kind -1", kind0, 3},
+               {"long line", longLine, 7}};
   for (const auto& c : cases) {
     Start("x");
     PutFile(dir + "/BAD.SRZ", c.bytes);
@@ -213,6 +221,26 @@ TEST_F(ListingTest, AnUnreadableFileChangesNothingAndNamesTheLine) {
     EXPECT_EQ(LanguagePart(MessageText[0]),
               "Cannot read file PLAN.SRZ, line " + std::to_string(c.line));
   }
+}
+
+// The header's version is the listing's local: a failed read rolls back the inputs but never
+// writes to the version after the listing has returned (its place may hold anything by then).
+int VersionPlace = 1;
+float Length = 400;
+void ListingThatReusesItsVersion(std::FILE* file, std::string& title) {
+  ListHeader(file, VersionPlace, title);
+  ListNumber(file, "Length", Length, 400);
+  VersionPlace = 77;  // the place of the local, used for something else after the return
+}
+
+TEST_F(ListingTest, AFailedReadDoesNotWriteToTheVersionAfterTheListing) {
+  Start("x");
+  InputListingHook = ListingThatReusesItsVersion;
+  PutFile(dir + "/BAD.SRZ", "\r\n5\r\nabc\r\n");
+  std::string title;
+  EXPECT_FALSE(Read(dir + "/BAD.SRZ", title));
+  EXPECT_EQ(VersionPlace, 77);
+  EXPECT_EQ(Length, 400);
 }
 
 TEST_F(ListingTest, AGoodReadAfterABadOneWorks) {

@@ -3,6 +3,7 @@
 #include "backends/gtk/gtk_backend.h"
 
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -16,6 +17,8 @@
 #include <string>
 #include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -155,6 +158,27 @@ unsigned LatinKeysym(GdkEventKey* event) {
   return latin;
 }
 
+// Whether the layout group of a key press types Cyrillic letters on some key: then its
+// characters, punctuation included, are the layout's own (the key of '/' types '.' on the
+// Russian layout), and the text editor's Russian layout must not map them again.
+bool CyrillicGroup(GdkEventKey* event) {
+  GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+  bool cyrillic = false;
+  for (guint code = 8; code < 256 && !cyrillic; ++code) {
+    GdkKeymapKey* keys = nullptr;
+    guint* keyvals = nullptr;
+    gint n = 0;
+    if (!gdk_keymap_get_entries_for_keycode(keymap, code, &keys, &keyvals, &n)) continue;
+    for (gint i = 0; i < n && !cyrillic; ++i) {
+      const gunichar u = gdk_keyval_to_unicode(keyvals[i]);
+      cyrillic = keys[i].group == event->group && u >= 0x400 && u <= 0x4FF;
+    }
+    g_free(keys);
+    g_free(keyvals);
+  }
+  return cyrillic;
+}
+
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
   // Alt combinations and F10 belong to the menu bar, as on any window.
   if ((event->state & GDK_MOD1_MASK) || event->keyval == Keysym::F10) return FALSE;
@@ -164,7 +188,15 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
   key.ctrl = (event->state & GDK_CONTROL_MASK) != 0;
   key.shift = (event->state & GDK_SHIFT_MASK) != 0;
   if (key.ctrl) key.latinKeysym = LatinKeysym(event);
-  Push(KeyBytes(key));
+  const std::string bytes = KeyBytes(key);
+  // A Latin character (a digit or punctuation) typed in a Cyrillic group.
+  const bool latinCharacter = !key.ctrl && key.unicode >= 32 && key.unicode < 127;
+  if (latinCharacter && !bytes.empty() && CyrillicGroup(event)) {
+    PushLayoutText(bytes);
+    Trace(bytes);
+  } else {
+    Push(bytes);
+  }
   return TRUE;
 }
 
@@ -514,7 +546,22 @@ bool ChooseFile(std::string& path, const std::string& ext, bool forOpen) {
   return chosen;
 }
 
+// With a parent window GTK reports success even where no program takes the file, so the
+// desktop's default application for the file's type is looked up first.
+bool HasDefaultApplication(const std::string& uri) {
+  gchar* type = g_content_type_guess(uri.c_str(), nullptr, 0, nullptr);
+  GAppInfo* app = type ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
+  g_free(type);
+  if (app == nullptr) return false;
+  g_object_unref(app);
+  return true;
+}
+
 bool OpenUri(const std::string& uri) {
+  if (!HasDefaultApplication(uri)) {
+    std::fprintf(stderr, "raskroy: no program is set to open %s\n", uri.c_str());
+    return false;
+  }
   GError* error = nullptr;
   if (gtk_show_uri_on_window(MainWindow ? GTK_WINDOW(MainWindow) : nullptr, uri.c_str(),
                              GDK_CURRENT_TIME, &error))
@@ -526,6 +573,98 @@ bool OpenUri(const std::string& uri) {
 }
 
 void PostClose() { PostCloseRequest(); }
+
+// --- the print dialog ----------------------------------------------------------------------
+
+// The dialog's settings and paper, kept from one print to the next and across runs in
+// $XDG_CONFIG_HOME/raskroy/print-settings.ini (a key file with GTK's groups "Print Settings"
+// and "Page Setup").
+GtkPrintSettings* PrintSettings = nullptr;
+GtkPageSetup* PageSetup = nullptr;
+
+std::string PrintSettingsFile() {
+  return std::string(g_get_user_config_dir()) + "/raskroy/print-settings.ini";
+}
+
+void LoadPrintSettings() {
+  if (PrintSettings) return;
+  GKeyFile* file = g_key_file_new();
+  if (g_key_file_load_from_file(file, PrintSettingsFile().c_str(), G_KEY_FILE_NONE, nullptr)) {
+    PrintSettings = gtk_print_settings_new_from_key_file(file, nullptr, nullptr);
+    PageSetup = gtk_page_setup_new_from_key_file(file, nullptr, nullptr);
+  }
+  g_key_file_free(file);
+  if (!PrintSettings) PrintSettings = gtk_print_settings_new();
+}
+
+void SavePrintSettings() {
+  const std::string name = PrintSettingsFile();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ec);
+  GKeyFile* file = g_key_file_new();
+  gtk_print_settings_to_key_file(PrintSettings, file, nullptr);
+  gtk_page_setup_to_key_file(PageSetup, file, nullptr);
+  g_key_file_save_to_file(file, name.c_str(), nullptr);
+  g_key_file_free(file);
+}
+
+// The file of GTK's "Print to File" printer (a file: URI in the settings), empty for none.
+std::string OutputFile(GtkPrinter* printer, GtkPrintSettings* settings) {
+  const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+  if (!gtk_printer_is_virtual(printer) || !uri) return {};
+  gchar* file = g_filename_from_uri(uri, nullptr, nullptr);
+  std::string path = file ? file : "";
+  g_free(file);
+  return path;
+}
+
+// A new file for a preview in the temporary folder.
+std::string PreviewFile() {
+  gchar* name = nullptr;
+  const int fd = g_file_open_tmp("raskroy-preview-XXXXXX.pdf", &name, nullptr);
+  if (fd < 0) return {};
+  close(fd);
+  std::string path = name;
+  g_free(name);
+  return path;
+}
+
+// GTK's print dialog: printer, paper, copies, preview and print to a PDF file. The drawing is
+// made by the program's own print afterwards, so the dialog offers only what that print can
+// do with the chosen printer: copies and PDF files.
+bool PrintSetup(PrintChoice& choice) {
+  LoadPrintSettings();
+  GtkWidget* d = gtk_print_unix_dialog_new("Печать", MainWindow ? GTK_WINDOW(MainWindow) : nullptr);
+  GtkPrintUnixDialog* dialog = GTK_PRINT_UNIX_DIALOG(d);
+  gtk_print_unix_dialog_set_settings(dialog, PrintSettings);
+  if (PageSetup) gtk_print_unix_dialog_set_page_setup(dialog, PageSetup);
+  gtk_print_unix_dialog_set_embed_page_setup(dialog, TRUE);
+  gtk_print_unix_dialog_set_manual_capabilities(
+      dialog, GtkPrintCapabilities(GTK_PRINT_CAPABILITY_COPIES | GTK_PRINT_CAPABILITY_PREVIEW |
+                                   GTK_PRINT_CAPABILITY_GENERATE_PDF));
+  const int response = gtk_dialog_run(GTK_DIALOG(d));
+  GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+  const bool chosen = (response == GTK_RESPONSE_OK || response == GTK_RESPONSE_APPLY) && printer;
+  if (chosen) {
+    g_object_unref(PrintSettings);
+    PrintSettings = gtk_print_unix_dialog_get_settings(dialog);
+    if (PageSetup) g_object_unref(PageSetup);
+    PageSetup = gtk_page_setup_copy(gtk_print_unix_dialog_get_page_setup(dialog));
+    SavePrintSettings();
+    GtkPaperSize* paper = gtk_page_setup_get_paper_size(PageSetup);
+    choice = PrintChoice{};
+    choice.widthMm = gtk_paper_size_get_width(paper, GTK_UNIT_MM);
+    choice.lengthMm = gtk_paper_size_get_height(paper, GTK_UNIT_MM);
+    choice.copies = std::max(1, gtk_print_settings_get_n_copies(PrintSettings));
+    choice.preview = response == GTK_RESPONSE_APPLY;
+    if (choice.preview) choice.file = PreviewFile();
+    else choice.file = OutputFile(printer, PrintSettings);
+    if (choice.file.empty() && !choice.preview) choice.printer = gtk_printer_get_name(printer);
+  }
+  gtk_widget_destroy(d);
+  BackToMainWindow();
+  return chosen && (!choice.preview || !choice.file.empty());
+}
 
 // Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
 void UseMemorySettingsWithoutSession() {
@@ -565,5 +704,6 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
       .PostClose = PostClose,
       .SetTitle = SetTitle,
   };
+  PrintSetupHook = PrintSetup;
   return true;
 }

@@ -20,15 +20,18 @@ int PointerX = 0, PointerY = 0;
 
 void ExitProcess(int code) { std::exit(code); }
 
-// A screenshot of the client area; a failure is told on stderr and the run goes on.
+// A screenshot of the client area; a failure is told on stderr, the run goes on and ends
+// with exit status 1.
+bool ShotFailed = false;
 void Shoot(const std::string& path) {
-  if (!SaveScreenshot(path, Options.width, Options.height))
-    std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", path.c_str());
+  if (SaveScreenshot(path, Options.width, Options.height)) return;
+  std::fprintf(stderr, "raskroy: cannot write the screenshot %s\n", path.c_str());
+  ShotFailed = true;
 }
 
 void EndRun() {
   if (!Options.screenshot.empty()) Shoot(Options.screenshot);
-  HeadlessExit(0);
+  HeadlessExit(ShotFailed ? 1 : 0);
 }
 
 // Performs one script item; true when it put a key into the queue.
@@ -88,7 +91,8 @@ void FeedUntilKey() {
       return;
     }
   }
-  EndRun();
+  if (Options.enterWhenDone) PushKeyByte('\r');
+  else EndRun();
 }
 
 void Pump() {
@@ -118,7 +122,10 @@ void CreateWindowNoOp() {}
 
 // The next script item answers a question: y, Y or Enter is Yes.
 bool AskYesNo(const std::string&, const std::string&) {
-  if (NextItem >= Options.script.size()) EndRun();
+  if (NextItem >= Options.script.size()) {
+    if (Options.enterWhenDone) return true;
+    EndRun();
+  }
   const ScriptItem& item = Options.script[NextItem++];
   return item.bytes == "y" || item.bytes == "Y" || item.bytes == "\r";
 }
@@ -137,7 +144,10 @@ void NoTitleBar(const std::string&) {}
 bool ReadTypedPath(std::string& typed) {
   typed.clear();
   while (true) {
-    if (NextItem >= Options.script.size()) EndRun();
+    if (NextItem >= Options.script.size()) {
+      if (Options.enterWhenDone) return false;  // no name to type: the dialog is cancelled
+      EndRun();
+    }
     const ScriptItem& item = Options.script[NextItem++];
     if (item.bytes == "\r") return true;
     if (item.bytes == "\x1b") return false;
@@ -183,6 +193,7 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
   Options = options;
   NextItem = 0;
   EarlyPending = false;
+  ShotFailed = false;
   PointerX = PointerY = 0;
   DelayFactor = 0;  // waits are kept in order but take no time
   WindowBackend = {

@@ -11,6 +11,9 @@ struct HeadlessOptions {
   int height = 768;
   std::vector<ScriptItem> script;
   std::string screenshot;  // saved when the run ends, however it ends; empty for none
+  // When the script is used up, every further key wait gets Enter instead of ending the run:
+  // the command line's exports answer each question of a writer as Enter would.
+  bool enterWhenDone = false;
 };
 
 // Installs the headless backend in the window layer's table.

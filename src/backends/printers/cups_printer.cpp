@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "backends/printers/pdf_page.h"
 
@@ -27,6 +28,10 @@ struct CupsTarget {
 };
 
 CupsTarget Open;  // the printer of the page being drawn
+// The printer, paper and copies of the window's print dialog; empty name: the default one.
+std::string ChosenPrinter;
+double ChosenWidthMm = 0, ChosenLengthMm = 0;
+int ChosenCopies = 1;
 
 void Close(CupsTarget& t) {
   if (t.Info) cupsFreeDestInfo(t.Info);
@@ -66,18 +71,54 @@ void ReadResolution(CupsTarget& t) {
   t.DpiY = y * f;
 }
 
+// The first entry of the destination's media list with the given size (hundredths of mm).
+bool MediaOfSize(const CupsTarget& t, int width, int length, cups_size_t& size) {
+  const int n = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, t.Dest, t.Info, CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < n; ++i)
+    if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, t.Dest, t.Info, i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                &size) &&
+        std::abs(size.width - width) <= 10 && std::abs(size.length - length) <= 10)
+      return true;
+  return false;
+}
+
+// The media of a name, with the size the name itself gives where it has one: CUPS's own
+// lookups by name and by size answer 17 x 11 inch for the custom sizes that a queue's
+// PageSize gives ("custom_148.52x209.9mm_148.52x209.9mm" for A5). The margins come from the
+// queue's entry of that size (none when it lists no such entry); the job names the media as
+// the queue does.
+bool MediaByName(const CupsTarget& t, const char* name, cups_size_t& size) {
+  bool found = cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
+                                      CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  const pwg_media_t* pwg = pwgMediaForPWG(name);
+  if (!pwg || pwg->width <= 0 || pwg->length <= 0) return found;
+  if (found && std::abs(size.width - pwg->width) <= 10 && std::abs(size.length - pwg->length) <= 10)
+    return true;
+  if (!MediaOfSize(t, pwg->width, pwg->length, size)) {
+    std::memset(&size, 0, sizeof size);
+    size.width = pwg->width;
+    size.length = pwg->length;
+  }
+  std::snprintf(size.media, sizeof size.media, "%s", name);
+  return true;
+}
+
 // The default media: the user's option, else the destination's media-default; only when
 // neither is known, cupsGetDestMediaDefault (which answers US letter on queues without one).
 void ReadMedia(CupsTarget& t) {
   cups_size_t size;
   std::memset(&size, 0, sizeof size);
   const char* name = cupsGetOption("media", t.Dest->num_options, t.Dest->options);
-  if (!name) {
+  bool found = ChosenWidthMm > 0 && ChosenLengthMm > 0 &&
+               cupsGetDestMediaBySize(CUPS_HTTP_DEFAULT, t.Dest, t.Info,
+                                      int(std::lround(ChosenWidthMm * 100)),
+                                      int(std::lround(ChosenLengthMm * 100)),
+                                      CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  if (!found && !name) {
     ipp_attribute_t* a = cupsFindDestDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, "media");
     if (a) name = ippGetString(a, 0, nullptr);
   }
-  bool found = name && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, t.Dest, t.Info, name,
-                                              CUPS_MEDIA_FLAGS_DEFAULT, &size);
+  found = found || (name && MediaByName(t, name, size));
   if (!found)
     found = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, t.Dest, t.Info, CUPS_MEDIA_FLAGS_DEFAULT,
                                     &size);
@@ -99,7 +140,8 @@ void ReadMedia(CupsTarget& t) {
 
 bool OpenDefault(CupsTarget& t) {
   Close(t);
-  t.Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  t.Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT,
+                            ChosenPrinter.empty() ? nullptr : ChosenPrinter.c_str(), nullptr);
   if (!t.Dest) return false;
   t.Info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, t.Dest);
   if (!t.Info) {
@@ -141,6 +183,8 @@ void Submit(const std::string& title, const std::string& pdf) {
   int count = 0;
   if (!Open.MediaName.empty())
     count = cupsAddOption("media", Open.MediaName.c_str(), count, &options);
+  if (ChosenCopies > 1)
+    count = cupsAddOption("copies", std::to_string(ChosenCopies).c_str(), count, &options);
   int job = 0;
   if (cupsCreateDestJob(CUPS_HTTP_DEFAULT, Open.Dest, Open.Info, &job, title.c_str(), count,
                         options) == IPP_STATUS_OK &&
@@ -163,6 +207,10 @@ void CupsEndPage() {
   if (Open.Dest) Submit(Open.Title, pdf);
   Close(Open);
 }
+void CupsCancelPage() {
+  if (PdfPageOpen()) PdfPageEnd();
+  Close(Open);
+}
 }  // namespace
 
 // The entry of the CUPS plugin: fills table with the CUPS printer, closing a page left open.
@@ -177,5 +225,15 @@ extern "C" void RaskroyCupsPrinter(PrinterBackendTable* table) {
       .MoveTo = PdfPageMoveTo,
       .LineTo = PdfPageLineTo,
       .EndPage = CupsEndPage,
+      .CancelPage = CupsCancelPage,
   };
+}
+
+// The second entry of the CUPS plugin: the destination, paper and copies of the prints that
+// follow; an empty name is the default destination, a size of 0 its default paper.
+extern "C" void RaskroyCupsChoose(const char* name, double widthMm, double lengthMm, int copies) {
+  ChosenPrinter = name ? name : "";
+  ChosenWidthMm = widthMm;
+  ChosenLengthMm = lengthMm;
+  ChosenCopies = copies;
 }

@@ -1,4 +1,5 @@
-// The PDF-folder printer: every sheet becomes a numbered one-page PDF file in a folder.
+// The PDF-folder printer: every sheet becomes a numbered one-page PDF file in a folder; and
+// the PDF-file printer: every sheet a page of one file.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +16,12 @@ const PdfMedia FolderMedia{210, 297, 0, 0};
 
 std::string Folder;
 std::string Title;
+PdfMedia Media = FolderMedia;  // the folder's A4, or the paper of the PDF file
 
 bool FolderQuery(PrinterCaps& caps) {
   caps.DpiX = caps.DpiY = static_cast<float>(FolderDpi);
-  caps.PageDotsX = static_cast<float>(std::floor(FolderMedia.WidthMm / 25.4 * FolderDpi));
-  caps.PageDotsY = static_cast<float>(std::floor(FolderMedia.LengthMm / 25.4 * FolderDpi));
+  caps.PageDotsX = static_cast<float>(std::floor(Media.WidthMm / 25.4 * FolderDpi));
+  caps.PageDotsY = static_cast<float>(std::floor(Media.LengthMm / 25.4 * FolderDpi));
   return true;
 }
 
@@ -27,9 +29,11 @@ bool FolderBeginPage(const std::string& title, PrinterCaps& caps) {
   if (PdfPageOpen()) PdfPageEnd();
   FolderQuery(caps);
   Title = title;
-  PdfPageBegin(FolderMedia, FolderDpi, FolderDpi);
+  PdfPageBegin(Media, FolderDpi, FolderDpi);
   return true;
 }
+
+void FilePageEnd() { PdfPageEnd(); }
 
 // The first free name title-NNN.pdf, so that earlier prints are never overwritten.
 std::filesystem::path NextFile() {
@@ -54,11 +58,15 @@ void FolderEndPage() {
     std::fclose(f);
   }
 }
+void FolderCancelPage() {
+  if (PdfPageOpen()) PdfPageEnd();
+}
 }  // namespace
 
 void UsePdfFolderPrinter(const std::string& folder) {
   if (PdfPageOpen()) PdfPageEnd();
   Folder = folder;
+  Media = FolderMedia;
   PrinterBackend = {
       .Name = "pdf-folder",
       .Query = FolderQuery,
@@ -67,5 +75,24 @@ void UsePdfFolderPrinter(const std::string& folder) {
       .MoveTo = PdfPageMoveTo,
       .LineTo = PdfPageLineTo,
       .EndPage = FolderEndPage,
+      .CancelPage = FolderCancelPage,
   };
 }
+
+void UsePdfFilePrinter(const std::string& path, double widthMm, double lengthMm) {
+  if (PdfPageOpen()) PdfPageEnd();
+  Media = FolderMedia;
+  if (widthMm > 0 && lengthMm > 0) Media.WidthMm = widthMm, Media.LengthMm = lengthMm;
+  PdfDocumentBegin(path);
+  PrinterBackend = {
+      .Name = "pdf-file",
+      .Query = FolderQuery,
+      .BeginPage = FolderBeginPage,
+      .ClipRect = PdfPageClip,
+      .MoveTo = PdfPageMoveTo,
+      .LineTo = PdfPageLineTo,
+      .EndPage = FilePageEnd,
+  };
+}
+
+bool EndPdfFilePrinter() { return PdfDocumentEnd(); }

@@ -11,6 +11,7 @@ cairo_surface_t* Surface = nullptr;
 cairo_t* Cr = nullptr;
 std::string Bytes;
 bool PathHasLine = false;
+cairo_surface_t* Document = nullptr;  // the file of PdfDocumentBegin
 
 cairo_status_t Append(void*, const unsigned char* data, unsigned int length) {
   Bytes.append(reinterpret_cast<const char*>(data), length);
@@ -32,8 +33,14 @@ bool PdfPageOpen() { return Cr != nullptr; }
 void PdfPageBegin(const PdfMedia& media, double dpiX, double dpiY) {
   if (Cr) PdfPageEnd();
   Bytes.clear();
-  Surface = cairo_pdf_surface_create_for_stream(Append, nullptr, media.WidthMm * PointsPerMm,
-                                                media.LengthMm * PointsPerMm);
+  if (Document) {
+    cairo_pdf_surface_set_size(Document, media.WidthMm * PointsPerMm,
+                               media.LengthMm * PointsPerMm);
+    Surface = cairo_surface_reference(Document);
+  } else {
+    Surface = cairo_pdf_surface_create_for_stream(Append, nullptr, media.WidthMm * PointsPerMm,
+                                                  media.LengthMm * PointsPerMm);
+  }
   Cr = cairo_create(Surface);
   cairo_translate(Cr, media.LeftMm * PointsPerMm, media.TopMm * PointsPerMm);
   cairo_scale(Cr, 72.0 / dpiX, 72.0 / dpiY);
@@ -71,10 +78,30 @@ std::string PdfPageEnd() {
   cairo_show_page(Cr);
   cairo_destroy(Cr);
   Cr = nullptr;
-  cairo_surface_finish(Surface);
+  if (Surface != Document) cairo_surface_finish(Surface);
   cairo_surface_destroy(Surface);
   Surface = nullptr;
   std::string out;
   out.swap(Bytes);
   return out;
+}
+
+bool PdfDocumentBegin(const std::string& path) {
+  if (Cr) PdfPageEnd();
+  if (Document) PdfDocumentEnd();
+  Document = cairo_pdf_surface_create(path.c_str(), 210 * PointsPerMm, 297 * PointsPerMm);
+  if (cairo_surface_status(Document) == CAIRO_STATUS_SUCCESS) return true;
+  cairo_surface_destroy(Document);
+  Document = nullptr;
+  return false;
+}
+
+bool PdfDocumentEnd() {
+  if (Cr) PdfPageEnd();
+  if (!Document) return false;
+  cairo_surface_finish(Document);
+  const bool ok = cairo_surface_status(Document) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(Document);
+  Document = nullptr;
+  return ok;
 }

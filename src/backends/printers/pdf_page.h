@@ -15,6 +15,12 @@ void PdfPageBegin(const PdfMedia& media, double dpiX, double dpiY);
 void PdfPageClip(int x1, int y1, int x2, int y2);
 void PdfPageMoveTo(int x, int y);
 void PdfPageLineTo(int x, int y);
-// Ends the page: the finished one-page PDF (empty when no page was begun).
+// Ends the page: the finished one-page PDF (empty when no page was begun, or when the page
+// went into the document file).
 std::string PdfPageEnd();
 bool PdfPageOpen();
+
+// Between these, every page begun is a page of one PDF file instead of a PDF of its own.
+// False when the file cannot be made (its pages then go nowhere) or was not completed.
+bool PdfDocumentBegin(const std::string& path);
+bool PdfDocumentEnd();

@@ -43,6 +43,11 @@ void RecEnd() {
   if (PageOpen) RecordedSheets.back().Ended = true;
   PageOpen = false;
 }
+
+void RecCancel() {
+  if (PageOpen) RecordedSheets.pop_back();
+  PageOpen = false;
+}
 }  // namespace
 
 void UseRecordingPrinter(const PrinterCaps& caps, bool present) {
@@ -59,5 +64,6 @@ void UseRecordingPrinter(const PrinterCaps& caps, bool present) {
       .MoveTo = RecMove,
       .LineTo = RecLine,
       .EndPage = RecEnd,
+      .CancelPage = RecCancel,
   };
 }
