@@ -3,7 +3,7 @@
 # table of answers and read back: the report (Python csv) names the answer, the cutting DXF
 # (ezdxf) and the SVG hold exactly its parts, all on the sheet within the margin and none
 # closer than the gap; the SVG (rsvg-convert) and the PDF page (pdfinfo) have the sheet's size.
-# Bad input writes no file and says why on the message line.
+# Bad input writes no file and says why on the message line; a key stops a huge sheet's files.
 set -u
 RASKROY=$(readlink -f "$1")
 SRC=$(readlink -f "$2")
@@ -90,6 +90,14 @@ check "no parts wanted writes no file" "[ -z \"\$(ls | grep -i '^w\.')\" ]"
 check "a part larger than the sheet says why" "message_differs large.png prompt.png"
 check "no parts wanted says why" "message_differs none.png prompt.png"
 check "no temporary file left" "[ -z \"\$(ls -A | grep '^\.')\" ]"
+
+# 1 x 1 mm parts without gaps on a 10 m square sheet: 10^8 parts. A key stops each writer at
+# once and no file is left; {Early} hands the next key over while the program draws or writes.
+huge='4110000{Enter}{Early}210000{Enter}{Early}540{Enter}{Early}50{Enter}{Early}21{Enter}{Early}31{Enter}{Early}{Esc}{Early}7'
+for k in 1 2 3; do huge+="${k}huge{Enter}{Early}{Esc}"; done
+run "$huge{Esc}{Early}{Esc}{Early}{Esc}" huge-end.png
+check "10^8 parts: a key stops the sheet's files and leaves none" \
+  "[ -s huge-end.png ] && [ -z \"\$(ls -A | grep -v '^huge-end' | grep -i huge)\" ]"
 
 if [ $fail -ne 0 ]; then tail -n 20 run.log 2>/dev/null; fi
 exit $fail
