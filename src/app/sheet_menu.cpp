@@ -191,9 +191,6 @@ std::string SheetRefusal(std::string& warning) {
   return CutLayoutRefusal(CurrentSheetCutLayout());
 }
 
-const ProductionSource SheetProduction = {"Файлы раскроя листа;Sheet cutting files",
-                                          CurrentSheetCutLayout, SheetRows, SheetRefusal};
-
 void Apply() {
   const SheetAnswer a = CurrentSheetAnswer();
   if (a.Best < 0 || ApplySheetAnswer(a)) return;
@@ -228,6 +225,9 @@ const char* SheetErrorTexts(SheetError e) {
 }
 
 std::string SheetErrorText(SheetError e) { return Text(SheetErrorTexts(e)); }
+
+const ProductionSource SheetProduction = {"Файлы раскроя листа;Sheet cutting files",
+                                          CurrentSheetCutLayout, SheetRows, SheetRefusal};
 
 SheetAnswer CurrentSheetAnswer() { return CalculateSheet(LayoutParameters, SheetParameters); }
 

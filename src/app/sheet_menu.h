@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/production_exports.h"
 #include "layout/cut_layout.h"
 #include "layout/sheet.h"
 #include "ui/menu.h"
@@ -21,6 +22,10 @@ extern const StandardSheet StandardSheets[7];
 SheetAnswer CurrentSheetAnswer();
 // The best answer's production geometry on the whole sheet; no blocks when nothing fits.
 CutLayout CurrentSheetCutLayout();
+
+// The production files of the best answer on the whole sheet (the sheet's outline as the
+// blank): its CutLayout, SheetReportRows and the refusal when nothing fits or the input is bad.
+extern const ProductionSource SheetProduction;
 
 // The text of an error in the current language (code page 866); empty for SheetError::None.
 std::string SheetErrorText(SheetError e);
