@@ -10,6 +10,9 @@
 #include "base/encoding.h"
 #include "base/scoped_swap.h"
 #include "draw/console_text.h"
+#include "formats/file_menu.h"
+#include "formats/production.h"
+#include "formats/production_exports.h"
 #include "layout/layout.h"
 #include "model/construction.h"
 #include "model/named_hooks.h"
@@ -51,19 +54,6 @@ std::string Padded(std::string s, size_t width) {
   return s;
 }
 
-const char* ArrangementName(SheetArrangement k) {
-  switch (k) {
-    case SheetArrangement::Grid: return "Сетка;Grid";
-    case SheetArrangement::TurnedGrid: return "Сетка повернутых;Turned grid";
-    case SheetArrangement::BlocksBeside: return "Два блока по X;Two blocks along X";
-    case SheetArrangement::BlocksAbove: return "Два блока по Y;Two blocks along Y";
-    case SheetArrangement::SquareGrid: return "Квадратная сетка;Square grid";
-    case SheetArrangement::StaggeredRows: return "Шахматные ряды;Staggered rows";
-    case SheetArrangement::AlternatingRows: return "Ряды n и n-1;Rows of n and n-1";
-  }
-  return "";
-}
-
 bool Uniform(SheetArrangement k) {
   return k == SheetArrangement::Grid || k == SheetArrangement::TurnedGrid ||
          k == SheetArrangement::SquareGrid || k == SheetArrangement::StaggeredRows;
@@ -92,7 +82,7 @@ void AnswerTable(const SheetAnswer& a) {
   for (size_t i = 0; i < a.Candidates.size(); ++i) {
     const SheetCandidate& c = a.Candidates[i];
     Line(std::string(int(i) == a.Best ? "* " : "  ") +
-         Padded(Text(ArrangementName(c.Arrangement)), 20) +
+         Padded(Text(SheetArrangementName(c.Arrangement)), 20) +
          Padded(Text(c.Across ? "поперек;across" : "вдоль;along"), 9) +
          Padded(CountsText(c), 18) + Printf("%8.0f %9.1f", double(c.Parts), c.MaterialUse));
   }
@@ -186,6 +176,21 @@ void PartMenu(MenuKey& key) {
   }
 }
 
+// The sheet's production files: the best arrangement on the whole sheet as the blank.
+std::vector<ReportRow> SheetRows() {
+  return SheetReportRows(LayoutParameters, SheetParameters, CurrentSheetAnswer());
+}
+
+std::string SheetRefusal(std::string& warning) {
+  warning.clear();
+  const SheetAnswer a = CurrentSheetAnswer();
+  if (a.Error != SheetError::None) {
+    const std::string e = Cp866(SheetErrorTexts(a.Error));
+    return TextPart(e, 0) + Cp866(", файл не записан;") + TextPart(e, 1) + ", no file written";
+  }
+  return CutLayoutRefusal(CurrentSheetCutLayout());
+}
+
 void Apply() {
   const SheetAnswer a = CurrentSheetAnswer();
   if (a.Best < 0 || ApplySheetAnswer(a)) return;
@@ -197,27 +202,32 @@ void Apply() {
 }
 }  // namespace
 
-std::string SheetErrorText(SheetError e) {
+const char* SheetErrorTexts(SheetError e) {
   switch (e) {
     case SheetError::None: return "";
     case SheetError::SheetSize:
-      return Text("Размеры листа должны быть конечными и положительными;"
-                  "Sheet sizes must be finite and positive");
+      return "Размеры листа должны быть конечными и положительными;"
+             "Sheet sizes must be finite and positive";
     case SheetError::Wanted:
-      return Text("Число деталей должно быть больше нуля;The parts wanted must be above zero");
+      return "Число деталей должно быть больше нуля;The parts wanted must be above zero";
     case SheetError::PartKind:
-      return Text("Тип деталей должен быть 1 или 2;The part kind must be 1 or 2");
+      return "Тип деталей должен быть 1 или 2;The part kind must be 1 or 2";
     case SheetError::PartSize:
-      return Text("Размеры детали должны быть положительными, зазоры - не отрицательными;"
-                  "Part sizes must be positive, the gap and margin not negative");
+      return "Размеры детали должны быть положительными, зазоры - не отрицательными;"
+             "Part sizes must be positive, the gap and margin not negative";
     case SheetError::NoRoom:
-      return Text("Зазор по краям не оставляет места на листе;The margin leaves no room on the sheet");
+      return "Зазор по краям не оставляет места на листе;The margin leaves no room on the sheet";
     case SheetError::PartTooLarge:
-      return Text("Деталь больше листа: не помещается ни одной;"
-                  "The part is larger than the sheet: none fits");
+      return "Деталь больше листа: не помещается ни одной;"
+             "The part is larger than the sheet: none fits";
   }
   return "";
 }
+
+std::string SheetErrorText(SheetError e) { return Text(SheetErrorTexts(e)); }
+
+const ProductionSource SheetProduction = {"Файлы раскроя листа;Sheet cutting files",
+                                          CurrentSheetCutLayout, SheetRows, SheetRefusal};
 
 SheetAnswer CurrentSheetAnswer() { return CalculateSheet(LayoutParameters, SheetParameters); }
 
@@ -275,7 +285,8 @@ void RunSheetMenu(MenuKey& key) {
     SetMenuNumberItem(4, Cp866("Число деталей;Parts wanted"), float(s.Wanted), NumberWidth, 0);
     SetMenuItem(5, Cp866("Деталь;Part"));
     SetMenuItem(6, Cp866("Применить;Apply"));
-    RunMenu(6, key);
+    SetMenuItem(7, Cp866(SheetProduction.Title));
+    RunMenu(7, key);
     if (key == '1') StoreSheetSize(1, s.Length);
     else if (key == '2') StoreSheetSize(2, s.Width);
     else if (key == '3') StandardSheetMenu(key);
@@ -287,6 +298,7 @@ void RunSheetMenu(MenuKey& key) {
       PartMenu(key);  // it shows every edit itself
       continue;
     } else if (key == '6') Apply();
+    else if (key == '7') ProductionMenu(key, SheetProduction);
     else return;
     Maximise();
   }

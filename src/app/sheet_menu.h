@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/production_exports.h"
 #include "layout/cut_layout.h"
 #include "layout/sheet.h"
 #include "ui/menu.h"
@@ -22,8 +23,14 @@ SheetAnswer CurrentSheetAnswer();
 // The best answer's production geometry on the whole sheet; no blocks when nothing fits.
 CutLayout CurrentSheetCutLayout();
 
-// The texts of an error (BilingualText, code page 866); empty for SheetError::None.
+// The production files of the best answer on the whole sheet (the sheet's outline as the
+// blank): its CutLayout, SheetReportRows and the refusal when nothing fits or the input is bad.
+extern const ProductionSource SheetProduction;
+
+// The text of an error in the current language (code page 866); empty for SheetError::None.
 std::string SheetErrorText(SheetError e);
+// The same error as "Русский;English" (UTF-8).
+const char* SheetErrorTexts(SheetError e);
 
 // Sets CountX, CountY, RowShift and the part's orientation so that the main layout shows the
 // best arrangement of the answer that it can show (a uniform grid or staggered rows). True when

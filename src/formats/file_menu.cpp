@@ -343,9 +343,8 @@ bool ProductionItem(const OutputMenuItem&, MenuKey& key) {
   return IsCompleteOrRefuse(key);
 }
 
-// The production sub-menu's items: the current layout at 1:1 and its report, each an export
-// after the layout's checks.
-const char* const ProductionMenuTitle = "Для производства;For production";
+// The production sub-menu's items: the source's parts at 1:1 and its report, each an export
+// after the source's checks.
 const OutputMenuItem ProductionMenuItems[] = {
     {.text = "Раскрой .DXF 1:1;Cutting .DXF 1:1", .choose = ExportItem,
      .prompt = "Раскрой в файл .DXF:;Cutting to file .DXF", .extension = ".DXF",
@@ -414,17 +413,20 @@ ExportResult WriteExportFile(const std::string& extension, const std::string& sy
   return item ? WriteExport(*item, systemPath, f) : ExportResult::NotAvailable;
 }
 
-void ProductionMenu(MenuKey& key) {
+void ProductionMenu(MenuKey& key, const ProductionSource& source) {
+  const ProductionSource* const outer = ProductionFrom;
+  ProductionFrom = &source;
   for (;;) {
-    SetMenuItem(0, Cp866(ProductionMenuTitle));
+    SetMenuItem(0, Cp866(source.Title));
     for (int n = 1; n <= ProductionMenuCount; ++n)
       SetMenuItem(n, Cp866(ProductionMenuItems[n - 1].text));
     RunMenu(ProductionMenuCount, key);
     const int n = key - '0';
-    if (n < 1 || n > ProductionMenuCount) return;
+    if (n < 1 || n > ProductionMenuCount) break;
     const OutputMenuItem& item = ProductionMenuItems[n - 1];
-    if (CurrentLayoutWritable()) item.choose(item, key);
+    if (ProductionWritable(source)) item.choose(item, key);
   }
+  ProductionFrom = outer;
 }
 
 void OutputMenu(MenuKey& key) {

@@ -7,6 +7,7 @@
 
 #include "ui/menu.h"
 #include "formats/output_file.h"
+#include "formats/production_exports.h"
 
 // Name (directory and name, no extension) of the application's drawing file; empty at start.
 extern std::string CurrentFileName;
@@ -38,9 +39,10 @@ void FileMenu(MenuKey& key);
 void OutputMenu(MenuKey& key);
 void ImportMenu(MenuKey& key);
 
-// The output sub-menu's production sub-menu: the current layout as cutting DXF, SVG, PDF at
-// 1:1 and the CSV report (formats/production_exports.h), each after the layout's checks.
-void ProductionMenu(MenuKey& key);
+// The production sub-menu: the source's parts as cutting DXF, SVG, PDF at 1:1 and its CSV
+// report (formats/production_exports.h), each after the source's checks. The output
+// sub-menu's is the current layout's.
+void ProductionMenu(MenuKey& key, const ProductionSource& source = CurrentLayoutProduction);
 
 // Writes name + NativeExtension (code page 866 name), then AfterSaveHook when the file was
 // written (true); reads it, AfterLoadHook when it was read, and redraws. A name that was read

@@ -2,6 +2,8 @@
 #include "formats/production.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "base/bilingual.h"
 #include "base/encoding.h"
@@ -200,6 +202,51 @@ std::vector<ReportRow> LayoutReportRows(const LayoutInputs& in, const LayoutResu
   AddRows(rows, ResultsTableLines(in, r));
   rows.push_back({"scale", "Масштаб", MmText(in.Scale), ""});
   AddRows(rows, QuoteFigureLines(QuoteFiguresOf(in, r)));
+  return rows;
+}
+
+std::vector<ReportRow> SheetReportRows(const LayoutInputs& in, const SheetInputs& sheet,
+                                       const SheetAnswer& a) {
+  const LayoutResults part = in.PartKind == 2 ? CalculateRound(in) : CalculateRectangular(in);
+  const std::vector<TableLineValue> table = ResultsTableLines(in, part);
+  // The table's rows of these keys, in the table's order.
+  auto tableRows = [&](std::initializer_list<std::string_view> keys) {
+    std::vector<TableLineValue> lines;
+    for (const TableLineValue& l : table)
+      if (std::find(keys.begin(), keys.end(), l.Key) != keys.end()) lines.push_back(l);
+    return lines;
+  };
+  std::vector<ReportRow> rows;
+  auto add = [&](const char* key, const char* label, double value, const char* unit = "") {
+    rows.push_back({key, label, MmText(value), unit});
+  };
+  rows.push_back({"part_kind", "Тип деталей", IntegerText(in.PartKind), ""});
+  AddRows(rows, tableRows({"part_length", "part_width", "part_diameter", "hole_diameter",
+                           "thickness", "density", "gap", "margin"}));
+  add("sheet_length", "Длина листа, мм", sheet.Length, "mm");
+  add("sheet_width", "Ширина листа, мм", sheet.Width, "mm");
+  if (a.Best < 0) return rows;
+  const SheetCandidate& c = a.Candidates[size_t(a.Best)];
+  rows.push_back({"arrangement", "Расположение", TextPart(SheetArrangementName(c.Arrangement), 0),
+                  ""});
+  rows.push_back({"orientation", "Заготовка на листе", c.Across ? "поперек" : "вдоль", ""});
+  add("count_x", "Число деталей по длине заготовки", c.CountX);
+  add("count_y", "Число рядов", c.CountY);
+  add("second_count_x", "Второй блок: число по длине заготовки", c.SecondCountX);
+  add("second_count_y", "Второй блок: число рядов", c.SecondCountY);
+  if (in.PartKind == 2) add("row_shift", "Сдвиг рядов, мм", c.RowShift, "mm");
+  add("parts_per_sheet", "Деталей на листе", double(c.Parts));
+  AddRows(rows, tableRows({"part_area", "part_mass"}));
+  const double area = sheet.Length * sheet.Width;
+  // In the single precision of the blank's mass in the results table.
+  const double mass = float(double(in.Density) * float(area * in.Thickness / 1000));
+  add("sheet_mass", "Масса листа, г", mass, "g");
+  AddRows(rows, QuoteFigureLines(
+                    QuoteFiguresOfParts(in, c.Parts, part.PartArea, part.PartMass, area, mass)));
+  add("parts_wanted", "Деталей нужно", double(sheet.Wanted));
+  add("sheets_needed", "Листов нужно", double(a.Sheets));
+  add("full_sheets", "Полных листов", double(a.FullSheets));
+  add("last_sheet_parts", "Деталей на последнем листе", double(a.LastSheetParts));
   return rows;
 }
 

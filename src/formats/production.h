@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "layout/cut_layout.h"
+#include "layout/sheet.h"
 
 // Asked every so many parts whether to stop; true stops the writer (a key to end a huge export).
 using InterruptCheck = bool (*)();
@@ -60,6 +61,11 @@ struct ReportRow {
 // The rows of a layout: the part kind, every input and result of the results table in its
 // order and units, the quote figures (layout/quote_figures.h).
 std::vector<ReportRow> LayoutReportRows(const LayoutInputs& in, const LayoutResults& r);
+// The rows of the best arrangement of a sheet answer: the part's inputs, the sheet, the
+// arrangement with its counts, the parts per sheet and the quote figures of the whole sheet,
+// the sheets for the parts wanted. Only the inputs and the sheet when nothing fits.
+std::vector<ReportRow> SheetReportRows(const LayoutInputs& in, const SheetInputs& sheet,
+                                       const SheetAnswer& a);
 // CSV after RFC 4180: UTF-8 with a byte-order mark (so that spreadsheets take it as UTF-8), a
 // header row "key,label,value,unit", CR LF line ends, '.' decimals, fields quoted when needed.
 bool WriteProductionCsv(std::FILE* f, const std::vector<ReportRow>& rows);

@@ -20,14 +20,12 @@ bool KeyInterrupts() {
   return true;
 }
 
-CutLayout CurrentLayout() { return CutLayoutOf(LayoutParameters, LayoutParameters); }
-
 // Runs one writer on the export's file. A stopped writer drops the file after saying so; a
 // failed write is left to the export path, which tells it.
 bool RunWriter(OutputFile& f, bool (*write)(std::FILE*, const CutLayout&, InterruptCheck)) {
   Interrupted = false;
   if (!OutputStream(f)) return true;  // the export path tells why the file was not made
-  if (write(f.Stream, CurrentLayout(), KeyInterrupts)) return true;
+  if (write(f.Stream, ProductionFrom->Layout(), KeyInterrupts)) return true;
   if (Interrupted) {
     WaitForKey();
     ShowMessage(0, Cp866("Вывод прерван;Output interrupted"));
@@ -48,6 +46,11 @@ bool AllFinite(const CutLayout& c) {
   return ok;
 }
 
+std::string NotFinite() {
+  return Cp866("Результаты расчета не числа, файл не записан;The results are not finite, "
+               "no file written");
+}
+
 bool AllFinite(const std::vector<TableLineValue>& lines) {
   for (const TableLineValue& l : lines)
     if (!std::isfinite(l.Value)) return false;
@@ -55,16 +58,21 @@ bool AllFinite(const std::vector<TableLineValue>& lines) {
 }
 }  // namespace
 
-std::string ProductionRefusal(const LayoutInputs& in, const LayoutResults& r,
-                              const CutLayout& layout, std::string& warning) {
-  warning.clear();
+std::string CutLayoutRefusal(const CutLayout& layout) {
   if (PartCount(layout) <= 0)
     return Cp866("Нет деталей: число деталей 0, файл не записан;No parts: the count is 0, "
                  "no file written");
-  if (!AllFinite(layout) || !AllFinite(ResultsTableLines(in, r)) ||
-      !AllFinite(QuoteFigureLines(QuoteFiguresOf(in, r))))
-    return Cp866("Результаты расчета не числа, файл не записан;The results are not finite, "
-                 "no file written");
+  if (!AllFinite(layout)) return NotFinite();
+  return std::string();
+}
+
+std::string ProductionRefusal(const LayoutInputs& in, const LayoutResults& r,
+                              const CutLayout& layout, std::string& warning) {
+  warning.clear();
+  std::string refusal = CutLayoutRefusal(layout);
+  if (!refusal.empty()) return refusal;
+  if (!AllFinite(ResultsTableLines(in, r)) || !AllFinite(QuoteFigureLines(QuoteFiguresOf(in, r))))
+    return NotFinite();
   const bool sized = layout.Kind == CutPartKind::Disc
                          ? layout.Diameter > 0
                          : in.PartLength > 0 && in.PartWidth > 0;
@@ -77,10 +85,24 @@ std::string ProductionRefusal(const LayoutInputs& in, const LayoutResults& r,
   return std::string();
 }
 
-bool CurrentLayoutWritable() {
+namespace {
+CutLayout CurrentLayout() { return CutLayoutOf(LayoutParameters, LayoutParameters); }
+std::vector<ReportRow> CurrentLayoutRows() {
+  return LayoutReportRows(LayoutParameters, LayoutParameters);
+}
+std::string CurrentLayoutRefusal(std::string& warning) {
+  return ProductionRefusal(LayoutParameters, LayoutParameters, CurrentLayout(), warning);
+}
+}  // namespace
+
+const ProductionSource CurrentLayoutProduction = {"Для производства;For production",
+                                                  CurrentLayout, CurrentLayoutRows,
+                                                  CurrentLayoutRefusal};
+const ProductionSource* ProductionFrom = &CurrentLayoutProduction;
+
+bool ProductionWritable(const ProductionSource& source) {
   std::string warning;
-  const std::string refusal =
-      ProductionRefusal(LayoutParameters, LayoutParameters, CurrentLayout(), warning);
+  const std::string refusal = source.Refusal(warning);
   if (refusal.empty() && warning.empty()) return true;
   ShowMessage(0, refusal.empty() ? warning : refusal);
   WaitForKey();
@@ -92,7 +114,6 @@ bool ExportProductionSvg(OutputFile& f, std::string&) { return RunWriter(f, Writ
 bool ExportProductionPdf(OutputFile& f, std::string&) { return RunWriter(f, WriteProductionPdf); }
 bool ExportProductionCsv(OutputFile& f, std::string&) {
   if (!OutputStream(f)) return true;
-  if (!WriteProductionCsv(f.Stream, LayoutReportRows(LayoutParameters, LayoutParameters)))
-    f.Failed = true;
+  if (!WriteProductionCsv(f.Stream, ProductionFrom->Rows())) f.Failed = true;
   return true;
 }

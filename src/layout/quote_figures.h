@@ -17,3 +17,7 @@ struct QuoteFigures {
 // along the outer circle and, when the hole's diameter is above 0, the hole, each with its own
 // pierce. A part kind other than 1 or 2 has no parts, and a blank of no area no material use.
 QuoteFigures QuoteFiguresOf(const LayoutInputs& in, const LayoutResults& r);
+// The same figures for `count` parts of the inputs' kind and sizes on a blank of blankArea mm2
+// and blankMass g (a whole sheet, whose count may exceed the layout's 32 bits).
+QuoteFigures QuoteFiguresOfParts(const LayoutInputs& in, int64_t count, double partArea,
+                                 double partMass, double blankArea, double blankMass);

@@ -389,3 +389,16 @@ SheetAnswer CalculateSheet(const LayoutInputs& in, const SheetInputs& sheet) {
   a.Sheets = a.FullSheets + (a.LastSheetParts > 0 ? 1 : 0);
   return a;
 }
+
+const char* SheetArrangementName(SheetArrangement k) {
+  switch (k) {
+    case SheetArrangement::Grid: return "Сетка;Grid";
+    case SheetArrangement::TurnedGrid: return "Сетка повернутых;Turned grid";
+    case SheetArrangement::BlocksBeside: return "Два блока по X;Two blocks along X";
+    case SheetArrangement::BlocksAbove: return "Два блока по Y;Two blocks along Y";
+    case SheetArrangement::SquareGrid: return "Квадратная сетка;Square grid";
+    case SheetArrangement::StaggeredRows: return "Шахматные ряды;Staggered rows";
+    case SheetArrangement::AlternatingRows: return "Ряды n и n-1;Rows of n and n-1";
+  }
+  return "";
+}

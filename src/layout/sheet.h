@@ -31,6 +31,9 @@ enum class SheetArrangement {
   AlternatingRows,  // discs at the hexagonal pitch, rows of n and n - 1
 };
 
+// The arrangement's name, "Русский;English" (UTF-8).
+const char* SheetArrangementName(SheetArrangement k);
+
 enum class SheetError {
   None,
   SheetSize,     // a sheet size not finite or not positive

@@ -192,6 +192,39 @@ TEST(ProductionCsv, ReportRowsFollowTheTable) {
   EXPECT_EQ(rows.back().Value, "24");
 }
 
+// The value of the row of this key; "" when there is none.
+std::string RowValue(const std::vector<ReportRow>& rows, const std::string& key) {
+  for (const ReportRow& r : rows)
+    if (r.Key == key) return r.Value;
+  return "";
+}
+
+TEST(ProductionCsv, SheetRowsCountBeyond32Bits) {
+  // 1 x 1 mm parts without gaps on a 100 m square sheet: 10^10 parts, three sheets exactly.
+  LayoutInputs in = DefaultLayoutInputs;
+  in.PartLength = in.PartWidth = 1;
+  in.Gap = in.Margin = 0;
+  const SheetInputs sheet{100000, 100000, 30000000000};
+  const std::vector<ReportRow> rows = SheetReportRows(in, sheet, CalculateSheet(in, sheet));
+  EXPECT_EQ(RowValue(rows, "parts_per_sheet"), "10000000000");
+  EXPECT_EQ(RowValue(rows, "pierce_count"), "10000000000");
+  EXPECT_EQ(RowValue(rows, "cut_length"), "40000000");
+  EXPECT_EQ(RowValue(rows, "material_use"), "100");
+  EXPECT_EQ(RowValue(rows, "sheets_needed"), "3");
+  EXPECT_EQ(RowValue(rows, "full_sheets"), "3");
+  EXPECT_EQ(RowValue(rows, "last_sheet_parts"), "0");
+}
+
+TEST(ProductionCsv, SheetRowsWhereNothingFitsEndAtTheSheet) {
+  LayoutInputs in = DefaultLayoutInputs;
+  in.PartLength = 3000;
+  const SheetInputs sheet;
+  const std::vector<ReportRow> rows = SheetReportRows(in, sheet, CalculateSheet(in, sheet));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().Key, "sheet_width");
+  EXPECT_EQ(RowValue(rows, "part_length"), "3000");
+}
+
 class ProductionFramework : public FrameworkTest {};
 
 TEST_F(ProductionFramework, WithoutTheBackendPdfIsNotAvailable) {
