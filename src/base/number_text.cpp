@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 std::string PadLeft(std::string s, int width) {
   if (int(s.size()) < width) s.insert(0, size_t(width - int(s.size())), ' ');
@@ -16,10 +18,45 @@ void AppendPadded(std::string& out, const char* begin, const char* end, int widt
   if (size < width) out.append(size_t(width - size), ' ');
   out.append(begin, end);
 }
+
+// Exact fixed notation of moderate values without std::to_chars' general machinery: the
+// binary value times 10^decimals (up to 3), rounded half to even as to_chars rounds, split at
+// the point. The common case of the export files' coordinates; nullptr for values it does not
+// take.
+char* ModerateFixed(char* out, double value, int decimals) {
+  constexpr uint64_t Powers[] = {1, 10, 100, 1000};
+  if (decimals < 0 || decimals > 3 || !(std::fabs(value) < 2147483648.0)) return nullptr;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biased = int(bits >> 52) & 0x7ff;
+  // value = mantissa * 2^-shift; a subnormal (biased 0) is far below the last decimal.
+  const uint64_t mantissa = biased ? (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52) : 0;
+  const int shift = 1075 - biased;                     // 22 or more below 2^31
+  const uint64_t scaled = mantissa * Powers[decimals];  // below 2^63
+  uint64_t q = 0;
+  if (shift < 64) {
+    q = scaled >> shift;
+    const uint64_t rest = scaled - (q << shift), half = uint64_t(1) << (shift - 1);
+    if (rest > half || (rest == half && (q & 1))) ++q;
+  }
+  // The digits with zeros in front up to one before the point.
+  char digits[32] = {'0', '0', '0', '0', '0', '0', '0'};
+  char* const end = std::to_chars(digits + 7, digits + sizeof digits, q).ptr;
+  const int n = std::max(int(end - (digits + 7)), decimals + 1);
+  const char* const d = end - n;
+  char* p = out;
+  if (std::signbit(value) && q != 0) *p++ = '-';
+  for (int k = 0; k < n; ++k) {
+    if (k == n - decimals) *p++ = '.';
+    *p++ = d[k];
+  }
+  return p;
+}
 }  // namespace
 
 std::string_view FixedChars(char (&buf)[FixedCharsRoom], double value, int decimals) {
   if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : value > 0 ? "Inf" : "-Inf";
+  if (const char* end = ModerateFixed(buf, value, decimals)) return {buf, size_t(end - buf)};
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
                          decimals < 0 ? 0 : decimals);
   const char* begin = buf;

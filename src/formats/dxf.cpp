@@ -139,7 +139,8 @@ void DxfGroup(int code, const char* value) { PutGroup(code, value); }
 
 void DxfGroup(int code, int value) {
   char digits[24];
-  PutGroup(code, {digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits)});
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  PutGroup(code, {digits, size_t(end - digits)});
 }
 
 void DxfGroup(int code, float value) {

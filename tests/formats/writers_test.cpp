@@ -2,6 +2,7 @@
 // procedure replayed as the file menu replays it.
 #include <gmock/gmock.h>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -102,6 +103,32 @@ TEST(NumberText, FieldsAreMinimumWidthsWithAPoint) {
   EXPECT_EQ(FixedText(-0.001f, 5, 2), " 0.00");
   EXPECT_EQ(FixedText(12345.6789f, 6, 3), "12345.679");
   EXPECT_EQ(FixedText(1234.5678f, 6, 3), "1234.568");
+}
+
+// Exact halves round to the even digit, as std::to_chars rounds the binary value; values
+// beyond the quick path's range and more decimals give the same texts.
+TEST(NumberText, FixedRoundsTheBinaryValueHalfToEven) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {0.0625, 3, "0.062"},        {0.1875, 3, "0.188"},    {-0.0625, 3, "-0.062"},
+      {2.5, 0, "2"},               {3.5, 0, "4"},           {-0.0, 3, "0.000"},
+      {-0.0004, 3, "0.000"},       {0.0005, 3, "0.001"},    {0.0015, 3, "0.002"},
+      {1e-300, 3, "0.000"},        {5e-324, 2, "0.00"},     {0.125, 2, "0.12"},
+      {2147483647.0, 3, "2147483647.000"}, {2147483648.5, 0, "2147483648"},
+      {-1234.5678, 3, "-1234.568"}, {0.0625, 4, "0.0625"},  {1.00005, 4, "1.0001"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FixedText(c.value, 0, c.decimals), c.text) << c.value;
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, c.value, std::chars_format::fixed, c.decimals);
+    std::string expected(buf, r.ptr);
+    if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-')
+      expected.erase(0, 1);
+    EXPECT_EQ(FixedText(c.value, 0, c.decimals), expected) << c.value;
+  }
 }
 
 TEST(NumberText, IgnoresTheLocale) {
