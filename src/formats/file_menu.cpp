@@ -1,6 +1,8 @@
 // The file menu with its output and import sub-menus, and the drawing file's writer and reader.
 #include "formats/file_menu.h"
 
+#include "base/scoped_swap.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "base/bilingual.h"
+#include "base/scoped_swap.h"
 #include "draw/console_text.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -413,9 +416,18 @@ ExportResult WriteExportFile(const std::string& extension, const std::string& sy
   return item ? WriteExport(*item, systemPath, f) : ExportResult::NotAvailable;
 }
 
+ExportResult WriteProductionFile(const std::string& extension, const ProductionSource& source,
+                                 const std::string& systemPath, OutputFile& f) {
+  for (const OutputMenuItem& item : ProductionMenuItems)
+    if (extension == item.extension) {
+      const ScopedSwap<const ProductionSource*> from(ProductionFrom, &source);
+      return WriteExport(item, systemPath, f);
+    }
+  return ExportResult::NotAvailable;
+}
+
 void ProductionMenu(MenuKey& key, const ProductionSource& source) {
-  const ProductionSource* const outer = ProductionFrom;
-  ProductionFrom = &source;
+  const ScopedSwap<const ProductionSource*> from(ProductionFrom, &source);
   for (;;) {
     SetMenuItem(0, Cp866(source.Title));
     for (int n = 1; n <= ProductionMenuCount; ++n)
@@ -426,7 +438,6 @@ void ProductionMenu(MenuKey& key, const ProductionSource& source) {
     const OutputMenuItem& item = ProductionMenuItems[n - 1];
     if (ProductionWritable(source)) item.choose(item, key);
   }
-  ProductionFrom = outer;
 }
 
 void OutputMenu(MenuKey& key) {

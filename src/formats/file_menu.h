@@ -67,6 +67,10 @@ bool OpenDrawingFile(const std::string& systemPath);
 enum class ExportResult { Written, Stopped, NotAvailable, CannotCreate, CannotWrite };
 ExportResult WriteExportFile(const std::string& extension, const std::string& systemPath,
                              OutputFile& f);
+// The same for a production file of the source (".DXF" the cutting DXF, ".SVG", ".PDF",
+// ".CSV"), without the source's checks.
+ExportResult WriteProductionFile(const std::string& extension, const ProductionSource& source,
+                                 const std::string& systemPath, OutputFile& f);
 
 // Before the program ends from its main menu: with unsaved inputs, asks whether to save
 // them (Y: the output item, N: no). True when the program may end; false after Esc (or any

@@ -11,9 +11,64 @@
 #include <cstring>
 
 #include "app/sheet_menu.h"
+#include "base/bilingual.h"
+#include "base/encoding.h"
 #include "formats/file_menu.h"
 #include "platform/window.h"
 #include "ui/listing.h"
+
+namespace {
+// The exports' sheet: after --sheet the production files are of the whole sheet.
+bool SheetApplied = false;
+
+std::string EnglishText(const std::string& bilingual) {
+  const std::string english = TextPart(bilingual, 1);
+  return Utf8FromCp866(english.empty() ? TextPart(bilingual, 0) : english);
+}
+
+// The outcome of a written export as the command line tells it.
+bool ExportWritten(ExportResult result, const OutputFile& f, std::string& error) {
+  switch (result) {
+    case ExportResult::Written: return true;
+    case ExportResult::Stopped: error = "stopped"; break;
+    case ExportResult::NotAvailable: error = "not written"; break;
+    case ExportResult::CannotCreate:
+      error = std::string("cannot create: ") + std::strerror(f.Error);
+      break;
+    case ExportResult::CannotWrite:
+      error = std::string("write error: ") + std::strerror(f.Error);
+      break;
+  }
+  return false;
+}
+
+// A production file of the current layout, or of the sheet after --sheet, after the same
+// checks as in the menus: a refusal is the error, a warning goes to stderr.
+bool WriteProduction(const char* extension, const std::string& path, std::string& error) {
+  const ProductionSource& source = SheetApplied ? SheetProduction : CurrentLayoutProduction;
+  std::string warning;
+  const std::string refusal = source.Refusal(warning);
+  if (!refusal.empty()) {
+    error = EnglishText(refusal);
+    return false;
+  }
+  if (!warning.empty()) std::fprintf(stderr, "raskroy: warning: %s\n", EnglishText(warning).c_str());
+  OutputFile f;
+  return ExportWritten(WriteProductionFile(extension, source, path, f), f, error);
+}
+bool WriteCutDxf(const std::string& path, std::string& error) {
+  return WriteProduction(".DXF", path, error);
+}
+bool WriteSvg(const std::string& path, std::string& error) {
+  return WriteProduction(".SVG", path, error);
+}
+bool WritePdf(const std::string& path, std::string& error) {
+  return WriteProduction(".PDF", path, error);
+}
+bool WriteCsv(const std::string& path, std::string& error) {
+  return WriteProduction(".CSV", path, error);
+}
+}  // namespace
 
 const std::vector<ExportFormatRow> ExportFormatTable = {
     {.name = "ugf", .description = "the plot file .UGF", .menuExtension = ".UGF"},
@@ -21,10 +76,11 @@ const std::vector<ExportFormatRow> ExportFormatTable = {
     {.name = "dxf", .description = "the DXF drawing .DXF", .menuExtension = ".DXF"},
     {.name = "geo", .description = "the X,Y,Z coordinates .GEO", .menuExtension = ".GEO"},
     {.name = "tre", .description = "the triangles .TRE", .menuExtension = ".TRE"},
-    {.name = "cut-dxf", .description = "production DXF of the cutting layout"},
-    {.name = "svg", .description = "production drawing of the cutting layout as SVG"},
-    {.name = "pdf", .description = "production drawing of the cutting layout as PDF"},
-    {.name = "csv", .description = "cutting list as CSV"},
+    {.name = "cut-dxf", .description = "the cutting DXF at 1:1 in mm", .write = WriteCutDxf},
+    {.name = "svg", .description = "the drawing at 1:1 as SVG", .write = WriteSvg},
+    {.name = "pdf", .description = "the drawing at 1:1 as a one-page PDF", .write = WritePdf},
+    {.name = "csv", .description = "the report of inputs, results and quote figures as CSV",
+     .write = WriteCsv},
 };
 
 namespace {
@@ -38,10 +94,11 @@ bool ApplySheet(double length, double width, int parts, std::string& error) {
     error = "no part fits the sheet";
     return false;
   }
-  if (!ApplySheetAnswer(answer)) {
-    error = "the best arrangement on this sheet is not one the layout can show";
-    return false;
-  }
+  SheetApplied = true;
+  if (!ApplySheetAnswer(answer))
+    std::fprintf(stderr,
+                 "raskroy: --sheet: the layout shows the best uniform arrangement; the production "
+                 "files (cut-dxf, svg, pdf, csv) show the whole answer\n");
   return true;
 }
 }  // namespace
@@ -307,6 +364,7 @@ bool LoadDrawingFile(const std::string& path) {
 
 int RunExports(const CommandLine& cl) {
   std::string error;
+  SheetApplied = false;
   if (cl.sheet && !ApplySheetHook(cl.sheetLength, cl.sheetWidth, cl.parts, error)) {
     std::fprintf(stderr, "raskroy: --sheet %gx%g: %s\n", cl.sheetLength, cl.sheetWidth,
                  error.c_str());
@@ -317,17 +375,7 @@ int RunExports(const CommandLine& cl) {
     bool ok = true;
     if (row.menuExtension) {
       OutputFile f;
-      switch (WriteExportFile(row.menuExtension, e.path, f)) {
-        case ExportResult::Written: break;
-        case ExportResult::Stopped: ok = false, error = "stopped"; break;
-        case ExportResult::NotAvailable: ok = false, error = "not written"; break;
-        case ExportResult::CannotCreate:
-          ok = false, error = std::string("cannot create: ") + std::strerror(f.Error);
-          break;
-        case ExportResult::CannotWrite:
-          ok = false, error = std::string("write error: ") + std::strerror(f.Error);
-          break;
-      }
+      ok = ExportWritten(WriteExportFile(row.menuExtension, e.path, f), f, error);
     } else {
       ok = row.write(e.path, error);
     }

@@ -59,6 +59,21 @@ for spec in "${inputs[@]}"; do
     check "$name: $fmt is the menu's file byte for byte" \
       "[ -s menu_$name/OUT.$ext ] && cmp -s menu_$name/OUT.$ext cli_$name/out.$fmt"
   done
+  # The production files: the output menu's item 8, then 1 DXF, 2 SVG, 3 PDF, 4 CSV. A PDF
+  # holds the time it was made, so its CreationDate line is left out of the comparison.
+  prod=()
+  for f in "cut-dxf 1 DXF" "svg 2 SVG" "pdf 3 PDF" "csv 4 CSV"; do
+    read -r fmt digit ext <<<"$f"
+    (cd "menu_$name" && "$RASKROY" --headless --keys "{Menu 102}../$name.SRZ{Enter}158${digit}PROD{Enter}" >/dev/null)
+    prod+=(--export "$fmt" "cli_$name/prod.$fmt")
+  done
+  "$RASKROY" --load "$name.SRZ" "${prod[@]}"
+  check "$name: the production exports in one run exit 0" "[ $? -eq 0 ]"
+  for f in "cut-dxf DXF" "svg SVG" "pdf PDF" "csv CSV"; do
+    read -r fmt ext <<<"$f"
+    check "$name: $fmt is the production menu's file" \
+      "[ -s menu_$name/PROD.$ext ] && cmp -s <(grep -av CreationDate menu_$name/PROD.$ext) <(grep -av CreationDate cli_$name/prod.$fmt)"
+  done
   # One export alone writes the same file as in the run with all of them.
   "$RASKROY" "$name.SRZ" --export dxf "cli_$name/alone.dxf"
   check "$name: FILE.SRZ without --load, one export" "cmp -s cli_$name/alone.dxf cli_$name/out.dxf"
@@ -119,9 +134,24 @@ check "a failed read leaves an existing OUT as it was" "[ \"\$(cat kept.dxf)\" =
 check "--sheet 2000x1000: exit 0" "[ $? -eq 0 ]"
 check "--sheet changes the layout exported" "[ -s sheet.dxf ] && ! cmp -s sheet.dxf cli_rect_default/out.dxf"
 bad "--sheet on which nothing fits" 1 "no part fits" --load base.SRZ --sheet 10x10 --export dxf out.dxf
-# The production formats are dispatched through the format table; a build
-# without them says so as a usage error.
-bad "a production format of this build" 2 "not available" --load base.SRZ --export svg out.dxf
+# After --sheet the production files are those of the sheet menu's item 7 for the same sheet:
+# the whole answer (here two blocks, which the main layout cannot show: it gets the best
+# uniform grid, and stderr says so).
+mkdir -p menu_sheet
+for f in "cut-dxf 1 DXF" "csv 4 CSV"; do
+  read -r fmt digit ext <<<"$f"
+  (cd menu_sheet && "$RASKROY" --headless \
+    --keys "{Menu 102}../base.SRZ{Enter}44340{Enter}7${digit}SHEET{Enter}" >/dev/null)
+done
+err=$("$RASKROY" --load base.SRZ --sheet 2500x1250 --parts 340 --export cut-dxf sheet_cut.dxf \
+  --export csv sheet.csv 2>&1 >/dev/null)
+check "--sheet with production files: exit 0" "[ $? -eq 0 ]"
+check "--sheet: stderr says the layout shows the best uniform arrangement" \
+  "printf '%s' \"\$err\" | grep -q 'best uniform'"
+check "--sheet: the cutting DXF is the sheet menu's" "[ -s menu_sheet/SHEET.DXF ] && cmp -s menu_sheet/SHEET.DXF sheet_cut.dxf"
+check "--sheet: the report is the sheet menu's" "[ -s menu_sheet/SHEET.CSV ] && cmp -s menu_sheet/SHEET.CSV sheet.csv"
+check "--sheet: 10 sheets for 340 parts in the report" "grep -q '^sheets_needed,.*,10,' sheet.csv"
+bad "--sheet with a production file where nothing fits" 1 "no part fits" --load base.SRZ --sheet 10x10 --export svg out.dxf
 for fmt in cut-dxf svg pdf csv; do
   if "$RASKROY" --help | grep -q "^    $fmt "; then :; else fail=1; echo "FAIL: --help lists $fmt"; fi
 done

@@ -66,8 +66,7 @@ TEST(CommandLineExports, PairsFileAndSheet) {
   EXPECT_DOUBLE_EQ(sheet.sheetWidth, 1250.5);
   EXPECT_EQ(sheet.parts, 7);
   std::string error;
-  EXPECT_FALSE(ExportsAvailable(sheet, error));  // no sheet layout and no svg in this build
-  EXPECT_NE(error.find("not available"), std::string::npos);
+  EXPECT_TRUE(ExportsAvailable(sheet, error)) << error;
 }
 
 TEST(CommandLineExports, FileForTheWindowAndHeadless) {
