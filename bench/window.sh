@@ -56,7 +56,7 @@ stop_program() { kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; }
 wait_line() {
   local pattern=$1 from=$2 i line
   for ((i = 0; i < 600; ++i)); do
-    line=$(tail -n +$((from + 1)) "$TRACE" | grep -m1 "$pattern")
+    line=$(tail -n +$((from + 1)) "$TRACE" | grep -a -m1 "$pattern")
     [ -n "$line" ] && { echo "${line##* }"; return 0; }
     sleep 0.01
   done
@@ -71,7 +71,7 @@ time_key() {
   xdotool key "$key"
   t0=$(wait_line '^key ' "$from") || return 1
   w=$(wait_line '^wait ' "$from") || return 1
-  if [ "$until" = wait ]; then t1=$w; else t1=$(wait_line '^frame ' "$(grep -n "^wait $w" "$TRACE" | cut -d: -f1)") || return 1; fi
+  if [ "$until" = wait ]; then t1=$w; else t1=$(wait_line '^frame ' "$(grep -an "^wait $w" "$TRACE" | cut -d: -f1)") || return 1; fi
   awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f\n", b - a}'
 }
 settle() { sleep 0.5; }
@@ -88,7 +88,7 @@ find_window() {
 starts=() trivial=()
 for run in 1 2 3 4 5; do
   t0=$(start_program)
-  w=$(wait_line '^wait ' 0) && f=$(wait_line '^frame ' "$(grep -n "^wait $w" "$TRACE" | cut -d: -f1)") &&
+  w=$(wait_line '^wait ' 0) && f=$(wait_line '^frame ' "$(grep -an "^wait $w" "$TRACE" | cut -d: -f1)") &&
     starts+=($(awk -v a="$t0" -v b="$f" 'BEGIN {print b - a}'))
   stop_program
   t0=$(now_ms)
@@ -118,7 +118,7 @@ sleep 3
 redraws=()
 for run in 1 2 3 4 5; do redraws+=($(time_key b wait)); settle; done
 window_ms=$(printf '%s\n' "${redraws[@]}" | median)
-read -r CW CH _ < <(grep '^client ' "$TRACE" | tail -1 | cut -d' ' -f2-)
+read -r CW CH _ < <(grep -a '^client ' "$TRACE" | tail -1 | cut -d' ' -f2-)
 stop_program
 
 # The same redraws headless at the client size: five more B cost this much more.
