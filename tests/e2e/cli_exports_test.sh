@@ -28,8 +28,8 @@ inputs=(
 python3 - "${inputs[@]}" <<'PY'
 import sys, re
 template = open("base.SRZ", "rb").read().split(b"\r\n")
-for spec in sys.argv[1:]:
-    name, rest = spec.split(":", 1)
+for entry in sys.argv[1:]:
+    name, rest = entry.split(":", 1)
     title, values = rest.split("|")
     lines = list(template)
     lines[0] = title.encode("cp866")
@@ -41,8 +41,8 @@ PY
 
 # format: output-menu digit, extension, number of questions the writer asks
 formats=("ugf 2 UGF 3" "geo 3 GEO 1" "dxf 4 DXF 0" "tre 6 TRE 1" "plt 7 PLT 2")
-for spec in "${inputs[@]}"; do
-  name=${spec%%:*}
+for entry in "${inputs[@]}"; do
+  name=${entry%%:*}
   mkdir -p "menu_$name" "cli_$name"
   all=()
   for f in "${formats[@]}"; do
