@@ -4,14 +4,7 @@
 # hp2xx (rendered and compared with the screen); the UGF, GEO and TRE files line by line; the
 # input-data file written byte for byte and read back through the file browser.
 set -u
-RASKROY=$(readlink -f "$1")
-SRC=$(readlink -f "$2")
-PY=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/readers_common.sh"
 run() { "$RASKROY" --headless --size 1024x768 --keys "$1" --screenshot "$2" >run.log 2>&1; }
 crlf_lines() { [ "$(grep -c $'\r$' "$1")" -eq "$(wc -l <"$1")" ]; }
 

@@ -7,14 +7,7 @@
 # The view and the scheme's scale do not change these files; a layout with no parts or with
 # results that are not numbers writes none; the picture exports stay as they were.
 set -u
-RASKROY=$(readlink -f "$1")
-SRC=$(readlink -f "$2")
-PY=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/readers_common.sh"
 run() { "$RASKROY" --headless --size 1024x768 --keys "$1" --screenshot "$2" >>run.log 2>&1; }
 
 # Main menu "1" file, "5" printer/export, "8" production; then each file: its digit, (a key

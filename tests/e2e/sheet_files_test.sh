@@ -5,14 +5,7 @@
 # closer than the gap; the SVG (rsvg-convert) and the PDF page (pdfinfo) have the sheet's size.
 # Bad input writes no file and says why on the message line; a key stops a huge sheet's files.
 set -u
-RASKROY=$(readlink -f "$1")
-SRC=$(readlink -f "$2")
-PY=/usr/bin/python3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/readers_common.sh"
 run() { "$RASKROY" --headless --size 1024x768 --keys "$1" --screenshot "$2" >>run.log 2>&1; }
 
 # Sheet menu "7", then each file: its digit, the name, Enter, a key after "Вывод завершен".
