@@ -18,7 +18,7 @@
 #include "ui/listing.h"
 
 namespace {
-// The exports' sheet: after --sheet the production files are of the whole sheet.
+// Whether the run has --sheet: its production files are then those of the whole sheet.
 bool SheetApplied = false;
 
 std::string EnglishText(const std::string& bilingual) {
@@ -94,7 +94,6 @@ bool ApplySheet(double length, double width, int parts, std::string& error) {
     error = "no part fits the sheet";
     return false;
   }
-  SheetApplied = true;
   if (!ApplySheetAnswer(answer))
     std::fprintf(stderr,
                  "raskroy: --sheet: the layout shows the best uniform arrangement; the production "
@@ -364,7 +363,7 @@ bool LoadDrawingFile(const std::string& path) {
 
 int RunExports(const CommandLine& cl) {
   std::string error;
-  SheetApplied = false;
+  SheetApplied = cl.sheet;
   if (cl.sheet && !ApplySheetHook(cl.sheetLength, cl.sheetWidth, cl.parts, error)) {
     std::fprintf(stderr, "raskroy: --sheet %gx%g: %s\n", cl.sheetLength, cl.sheetWidth,
                  error.c_str());
