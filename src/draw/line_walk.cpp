@@ -31,12 +31,16 @@ void End() {
 
 inline void DevPixel(i64 x, i64 y) {
   if (!Device.fast) return GraphicsDriver.DevicePixel(int(x), int(y), Device.colour);
-  if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
+  if (!FastInside(x, y)) return;
+  MarkPainted(x, y, x, y);
+  Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
 }
 
 void DevXor(i64 x, i64 y) {
   if (!Device.fast) return GraphicsDriver.DeviceXorPixel(int(x), int(y), Device.colour);
-  if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] ^= Device.rgb;
+  if (!FastInside(x, y)) return;
+  MarkPainted(x, y, x, y);
+  Device.map[size_t(y) * Device.stride + size_t(x)] ^= Device.rgb;
 }
 
 // A solid device line; on the framebuffer a horizontal one is a plain row fill.
@@ -433,11 +437,24 @@ void WalkRuns(const Walk& w) {
   if (runStart >= 0) endRun(last + 1);
 }
 
+// Marks the framebuffer's tiles under the box of the clipped segment, as far as it lies inside
+// the device clip: every pixel its walk writes straight into the map lies in that box.
+inline void MarkSegment(const Segment& s) {
+  const i64 x1 = std::max<i64>(std::min(s.x1, s.x2), Device.x1);
+  const i64 y1 = std::max<i64>(std::min(s.y1, s.y2), Device.y1);
+  const i64 x2 = std::min<i64>(std::max(s.x1, s.x2), Device.x2 - 1);
+  const i64 y2 = std::min<i64>(std::max(s.y1, s.y2), Device.y2 - 1);
+  if (x1 <= x2 && y1 <= y2) MarkPainted(x1, y1, x2, y2);
+}
+
 // Clips a segment to the clip rectangle; one that is a single pixel is plotted here (the XOR
 // pixel, or a depth pixel at the nearer depth). True when a walk remains to be done.
 bool ClipOrPlotPoint(Segment& s) {
   if (!ClipSegment(s)) return false;
-  if (s.x1 != s.x2 || s.y1 != s.y2) return true;
+  if (s.x1 != s.x2 || s.y1 != s.y2) {
+    if (Device.fast) MarkSegment(s);
+    return true;
+  }
   if (XorMode)
     DevXor(s.x1, s.y1);
   else

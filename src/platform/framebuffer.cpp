@@ -2,6 +2,7 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #ifdef __SSE2__
@@ -18,6 +19,9 @@ int ShadowWidth = 0;
 int ShadowHeight = 0;
 int ColourScheme = 0;
 uint64_t FramebufferVersion = 0;
+std::vector<TileBand> FramebufferTiles;
+int TileColumnShift = 0;
+uint32_t CleanColour = 0;
 DeviceRect DeviceClip{0, 0, 0, 0};
 uint32_t PenColour = 0;
 
@@ -81,12 +85,35 @@ bool ReserveLarge(V& buffer, size_t n) {
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
 
+// The tiles of columns c0..c1.
+static uint64_t ColumnMask(int c0, int c1) {
+  return (~uint64_t(0) << c0) & (~uint64_t(0) >> (63 - c1));
+}
+
+// A record for the map's present size: no tile painted in colour `clean`, every tile damaged.
+static void ResetTiles(uint32_t clean) {
+  TileColumnShift = 0;
+  while ((int64_t(64) << TileColumnShift) < ShadowWidth) ++TileColumnShift;
+  const uint64_t all = ColumnMask(0, (ShadowWidth - 1) >> TileColumnShift);
+  FramebufferTiles.assign(size_t((ShadowHeight + TileRows - 1) >> TileRowBits), {0, all});
+  CleanColour = clean;
+}
+
+void TakeFramebufferDamage(std::vector<uint64_t>& damage) {
+  damage.resize(FramebufferTiles.size());
+  for (size_t b = 0; b < FramebufferTiles.size(); ++b) {
+    damage[b] = FramebufferTiles[b].damaged;
+    FramebufferTiles[b].damaged = 0;
+  }
+}
+
 void InitFramebuffer() {
   FillPalette();
   ShadowWidth = 3000;
   ShadowHeight = 2000;
   const size_t n = size_t(ShadowWidth) * ShadowHeight;
   if (!ReserveLarge(ShadowMap, n)) std::fill_n(ShadowMap.data(), n, 0u);  // fresh memory: black
+  ResetTiles(0);
   ColourScheme = 0;
   DeviceClip = {0, 0, ShadowWidth, ShadowHeight};
   PenColour = Palette[15];
@@ -101,8 +128,23 @@ void EnsureFramebufferSize(int w, int h) {
   for (int y = 0; y < ShadowHeight; ++y)
     std::copy_n(&ShadowMap[size_t(y) * ShadowWidth], ShadowWidth, &grown[size_t(y) * nw]);
   ShadowMap.swap(grown);
+  // The painted tiles are marked again in the new tiling; the new pixels are black, painted
+  // unless black is the clean colour.
+  const std::vector<TileBand> old = FramebufferTiles;
+  const int oldShift = TileColumnShift, oldWidth = ShadowWidth, oldHeight = ShadowHeight;
   ShadowWidth = nw;
   ShadowHeight = nh;
+  ResetTiles(CleanColour);
+  for (size_t b = 0; b < old.size(); ++b)
+    for (uint64_t m = old[b].painted; m != 0; m &= m - 1) {
+      const int64_t x = int64_t(std::countr_zero(m)) << oldShift, y = int64_t(b) << TileRowBits;
+      MarkPainted(x, y, std::min<int64_t>(x + (int64_t(1) << oldShift), oldWidth) - 1,
+                  std::min<int64_t>(y + TileRows, oldHeight) - 1);
+    }
+  if (CleanColour != 0) {
+    if (nw > oldWidth) MarkPainted(oldWidth, 0, nw - 1, nh - 1);
+    if (nh > oldHeight) MarkPainted(0, oldHeight, nw - 1, nh - 1);
+  }
   ++FramebufferVersion;
 }
 
@@ -114,6 +156,7 @@ uint32_t ShadowAt(int x, int y) {
 void ShadowSet(int x, int y, uint32_t colour) {
   if (x < 0 || y < 0 || x >= ShadowWidth || y >= ShadowHeight) return;
   ShadowMap[size_t(y) * ShadowWidth + x] = colour;
+  MarkPainted(x, y, x, y);
 }
 
 static bool InClip(int x, int y) {
@@ -157,37 +200,94 @@ static void StreamFill(uint32_t* p, size_t n, uint32_t colour) {
   std::fill_n(p, n, colour);
 }
 
-// Areas above this many pixels are filled with streaming stores.
+// Areas above this many pixels are filled with streaming stores, in runs of at least
+// StreamRunPixels: a streamed run leaves partly written cache lines at its ends, slow to write.
 constexpr size_t StreamFillPixels = size_t(1) << 18;
+constexpr int StreamRunPixels = 1 << 30;
 
-static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour) {
-  int cx1 = std::max(x1, DeviceClip.x1), cy1 = std::max(y1, DeviceClip.y1);
-  int cx2 = std::min({x2, DeviceClip.x2 - 1, ShadowWidth - 1});
-  int cy2 = std::min({y2, DeviceClip.y2 - 1, ShadowHeight - 1});
-  ++FramebufferVersion;
-  if (cx1 > cx2 || cy1 > cy2) return;
-  const size_t width = size_t(cx2 - cx1 + 1);
-  const bool stream = width * size_t(cy2 - cy1 + 1) > StreamFillPixels;
-  for (int y = cy1; y <= cy2; ++y) {
-    uint32_t* row = &ShadowMap[size_t(y) * ShadowWidth + cx1];
+// Fills the pixels x1..x2, y1..y2 of the map with colour, with streaming stores when stream.
+static void FillPixels(int x1, int y1, int x2, int y2, uint32_t colour, bool stream) {
+  const size_t width = size_t(x2 - x1 + 1);
+  for (int y = y1; y <= y2; ++y) {
+    uint32_t* row = &ShadowMap[size_t(y) * ShadowWidth + x1];
     if (stream)
       StreamFill(row, width, colour);
     else
       std::fill_n(row, width, colour);
   }
+}
+
+// After streaming stores: later ordinary stores and reads see the streamed pixels.
+static void EndStreaming(bool stream) {
 #ifdef __SSE2__
-  if (stream) _mm_sfence();  // later ordinary stores and reads see the streamed pixels
+  if (stream) _mm_sfence();
+#else
+  (void)stream;
 #endif
+}
+
+// Fills the rectangle, limited by the device clip. In the clean colour only its painted tiles
+// are filled, and those it covers whole are clean again. A rectangle in another colour is
+// filled whole; with becomeClean its colour becomes the clean colour (a clear of the screen
+// in a new colour scheme), so that the next clears in it are quick.
+static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour, bool becomeClean) {
+  const int cx1 = std::max(x1, DeviceClip.x1), cy1 = std::max(y1, DeviceClip.y1);
+  const int cx2 = std::min({x2, DeviceClip.x2 - 1, ShadowWidth - 1});
+  const int cy2 = std::min({y2, DeviceClip.y2 - 1, ShadowHeight - 1});
+  ++FramebufferVersion;
+  if (cx1 > cx2 || cy1 > cy2) return;
+  const int shift = TileColumnShift, b0 = cy1 >> TileRowBits, b1 = cy2 >> TileRowBits;
+  const uint64_t touched = ColumnMask(cx1 >> shift, cx2 >> shift);
+  // The tiles and bands wholly inside the rectangle (the map's edge ends the last ones).
+  const int c0 = (cx1 + (1 << shift) - 1) >> shift;
+  const int c1 = cx2 == ShadowWidth - 1 ? cx2 >> shift : ((cx2 + 1) >> shift) - 1;
+  const uint64_t covered = c0 <= c1 ? ColumnMask(c0, c1) : 0;
+  const int f0 = (cy1 + TileRows - 1) >> TileRowBits;
+  const int f1 = cy2 == ShadowHeight - 1 ? b1 : ((cy2 + 1) >> TileRowBits) - 1;
+  auto coveredIn = [&](int b) { return b >= f0 && b <= f1 ? covered : 0; };
+  if (colour == CleanColour) {
+    size_t tiles = 0;
+    for (int b = b0; b <= b1; ++b) tiles += size_t(std::popcount(FramebufferTiles[size_t(b)].painted & touched));
+    const bool stream = (tiles << (shift + TileRowBits)) > StreamFillPixels;
+    for (int b = b0; b <= b1; ++b) {
+      TileBand& band = FramebufferTiles[size_t(b)];
+      const uint64_t todo = band.painted & touched;
+      if (todo == 0) continue;
+      const int ya = std::max(cy1, b << TileRowBits), yb = std::min(cy2, (b << TileRowBits) + TileRows - 1);
+      for (uint64_t m = todo; m != 0;) {  // each run of painted tiles
+        const int c = std::countr_zero(m), e = c + std::countr_one(m >> c);
+        const int xa = std::max(cx1, c << shift), xb = std::min(cx2, (e << shift) - 1);
+        FillPixels(xa, ya, xb, yb, colour, stream && xb - xa >= StreamRunPixels);
+        m &= e == 64 ? 0 : ~uint64_t(0) << e;
+      }
+      band.damaged |= todo;
+      band.painted &= ~coveredIn(b);
+    }
+    EndStreaming(stream);
+    return;
+  }
+  const bool stream = size_t(cx2 - cx1 + 1) * size_t(cy2 - cy1 + 1) > StreamFillPixels;
+  FillPixels(cx1, cy1, cx2, cy2, colour, stream);
+  EndStreaming(stream);
+  for (int b = b0; b <= b1; ++b) FramebufferTiles[size_t(b)].damaged |= touched;
+  if (becomeClean) {
+    const uint64_t all = ColumnMask(0, (ShadowWidth - 1) >> shift);
+    for (size_t b = 0; b < FramebufferTiles.size(); ++b)
+      FramebufferTiles[b].painted = all & ~coveredIn(int(b));
+    CleanColour = colour;
+  } else {
+    for (int b = b0; b <= b1; ++b) FramebufferTiles[size_t(b)].painted |= touched;
+  }
 }
 
 void FbFillBar(int x1, int y1, int x2, int y2) {
   if (x2 <= x1 || y2 <= y1) return;
-  FillRect(x1, y1, x2 - 1, y2 - 1, PenColour);
-  FillRect(x1 + 1, y1 + 1, x2 - 2, y2 - 2, SchemeBrushColour(ColourScheme));
+  FillRect(x1, y1, x2 - 1, y2 - 1, PenColour, false);
+  FillRect(x1 + 1, y1 + 1, x2 - 2, y2 - 2, SchemeBrushColour(ColourScheme), false);
 }
 
 void FbClearBar(int x1, int y1, int x2, int y2) {
-  FillRect(x1, y1, x2, y2, SchemeBrushColour(ColourScheme));
+  FillRect(x1, y1, x2, y2, SchemeBrushColour(ColourScheme), true);
 }
 
 void FbDevicePixel(int x, int y, int c) {
@@ -235,6 +335,11 @@ void FbDeviceLine(int x1, int y1, int x2, int y2, int c) {
   const int64_t cx2 = std::min(DeviceClip.x2, ShadowWidth), cy2 = std::min(DeviceClip.y2, ShadowHeight);
   ++FramebufferVersion;
   if (cx1 >= cx2 || cy1 >= cy2) return;
+  // The line's pixels lie in the part of its box inside the clip.
+  const int64_t bx1 = std::max<int64_t>(std::min(x1, x2), cx1), bx2 = std::min<int64_t>(std::max(x1, x2), cx2 - 1);
+  const int64_t by1 = std::max<int64_t>(std::min(y1, y2), cy1), by2 = std::min<int64_t>(std::max(y1, y2), cy2 - 1);
+  if (bx1 > bx2 || by1 > by2) return;
+  MarkPainted(bx1, by1, bx2, by2);
   int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
   if (framebuffer_detail::LineIsXMajor(x1, y1, x2, y2)) {
     if (dx < 0) std::swap(x1, x2), std::swap(y1, y2), dx = -dx, dy = -dy;

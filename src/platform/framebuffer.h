@@ -56,6 +56,39 @@ extern int ColourScheme;  // 0..4: background brush of FillBar/ClearBar
 // Bumped on every change of the framebuffer, so that a window knows when to show it again.
 extern uint64_t FramebufferVersion;
 
+// A coarse record of what was drawn. The map is cut into bands of TileRows rows and each band
+// into 64 tiles of 1 << TileColumnShift pixels (the fewest that span the map's width). Per band,
+// bit c of `painted` is set when tile c may hold a pixel other than CleanColour: every other
+// pixel of the map is CleanColour, so a clear in that colour fills only the painted tiles.
+// Bit c of `damaged` is set when tile c changed since the window last took the damage. Every
+// writer of the map marks the tiles it writes, before or while it writes them.
+constexpr int TileRowBits = 0, TileRows = 1 << TileRowBits;
+struct TileBand {
+  uint64_t painted, damaged;
+};
+extern std::vector<TileBand> FramebufferTiles;  // one per band of the map
+extern int TileColumnShift;
+extern uint32_t CleanColour;
+
+// Marks the tiles of pixels x1..x2, y1..y2 (inside the map, x1 <= x2, y1 <= y2) as painted and
+// damaged.
+inline void MarkPainted(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const uint64_t columns =
+      (~uint64_t(0) << (x1 >> TileColumnShift)) & (~uint64_t(0) >> (63 - (x2 >> TileColumnShift)));
+  TileBand* band = FramebufferTiles.data() + (y1 >> TileRowBits);
+  TileBand* const last = FramebufferTiles.data() + (y2 >> TileRowBits);
+  do {  // most marks find their tiles marked already: those are not stored again
+    if ((band->painted & band->damaged & columns) != columns) {
+      band->painted |= columns;
+      band->damaged |= columns;
+    }
+  } while (band++ != last);
+}
+
+// Hands over the damage: per band, the tiles changed since the last call (every tile after the
+// map was made or grown); the record is emptied.
+void TakeFramebufferDamage(std::vector<uint64_t>& damage);
+
 void InitFramebuffer();                  // palette, map cleared to black, scheme 0, pen white
 void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 

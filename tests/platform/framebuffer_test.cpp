@@ -98,6 +98,7 @@ TEST_F(FramebufferTest, ClearBarFillsExactlyItsRectangle) {
   FbSetScheme(3);
   for (const Case& c : cases) {
     std::fill(ShadowMap.begin(), ShadowMap.end(), 7u);
+    MarkPainted(0, 0, ShadowWidth - 1, ShadowHeight - 1);  // written past the device entries
     FbClipDevice(0, 0, ShadowWidth, ShadowHeight);
     FbClearBar(c.x1, c.y1, c.x2, c.y2);
     size_t wrong = 0;
