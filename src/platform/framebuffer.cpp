@@ -328,9 +328,10 @@ static void PaintAlong(int64_t a1, int64_t b1, int64_t n, int64_t d, int64_t k0,
 }
 
 // The pixels beyond the clip along the major axis are skipped without being stepped; the minor
-// coordinate is tested per pixel.
+// coordinate is tested per pixel. A horizontal line is a row filled as a bar is.
 void FbDeviceLine(int x1, int y1, int x2, int y2, int c) {
   const uint32_t colour = PaletteColour(c);
+  if (y1 == y2 && x1 != x2) return FillRect(std::min(x1, x2), y1, std::max(x1, x2), y1, colour, false);
   const int64_t cx1 = std::max(DeviceClip.x1, 0), cy1 = std::max(DeviceClip.y1, 0);
   const int64_t cx2 = std::min(DeviceClip.x2, ShadowWidth), cy2 = std::min(DeviceClip.y2, ShadowHeight);
   ++FramebufferVersion;

@@ -21,6 +21,9 @@
 #include <vector>
 
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -82,10 +85,25 @@ bool PictureFitsClient() {
 }
 
 // Converts n framebuffer pixels to the picture's; true when any of them differed.
-bool ConvertPixels(const uint32_t* __restrict in, uint32_t* __restrict out, int n) {
-  // The two buffers never overlap: saying so lets the compiler convert many pixels at once.
+bool ConvertPixels(const uint32_t* in, uint32_t* out, int n) {
+  int x = 0;
   uint32_t differ = 0;
-  for (int x = 0; x < n; ++x) {
+#ifdef __SSE2__
+  // Four pixels at a time: red moves from the low byte to the third, blue the other way.
+  const __m128i green = _mm_set1_epi32(0xFF00), low = _mm_set1_epi32(0xFF);
+  __m128i differs = _mm_setzero_si128();
+  for (; x + 4 <= n; x += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i v = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(c, low), 16), _mm_and_si128(c, green)),
+        _mm_and_si128(_mm_srli_epi32(c, 16), low));
+    __m128i* o = reinterpret_cast<__m128i*>(out + x);
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_loadu_si128(o), v));
+    _mm_storeu_si128(o, v);
+  }
+  differ = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) != 0xFFFF);
+#endif
+  for (; x < n; ++x) {
     const uint32_t c = in[x];  // red in the low byte; cairo wants it high
     const uint32_t v = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
     differ |= out[x] ^ v;
