@@ -75,7 +75,7 @@ TEST_F(FramebufferTest, DeviceLinePaintsTheLinePixelsInsideTheClip) {
     int span = i % 2 ? 600 : 100000;
     auto coord = [&] { return int(rng() % unsigned(2 * span + 1)) - span / 2; };
     int x1 = coord(), y1 = coord(), x2 = coord(), y2 = coord();
-    if (i % 10 == 0) y2 = y1;  // horizontal: a row filled as a bar is
+    if (i % 10 == 0) y1 = y2 = (cy1 + cy2) / 2, x2 = (cx1 + cx2) / 2;  // horizontal, ending inside
     if (i % 50 == 0) x2 = x1;  // a single point draws nothing
     // The clip lies within the first 500 x 500 pixels; the test looks a little beyond.
     constexpr int Seen = 560;
