@@ -19,8 +19,8 @@ int ShadowWidth = 0;
 int ShadowHeight = 0;
 int ColourScheme = 0;
 uint64_t FramebufferVersion = 0;
-std::vector<TileBand> FramebufferTiles;
-int TileColumnShift = 0;
+std::vector<RowTiles> FramebufferTiles;
+uint64_t TileMarksTaken = 0;
 uint32_t CleanColour = 0;
 DeviceRect DeviceClip{0, 0, 0, 0};
 uint32_t PenColour = 0;
@@ -85,25 +85,15 @@ bool ReserveLarge(V& buffer, size_t n) {
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
 
-// The tiles of columns c0..c1.
-static uint64_t ColumnMask(int c0, int c1) {
-  return (~uint64_t(0) << c0) & (~uint64_t(0) >> (63 - c1));
-}
-
-// A record for the map's present size: no tile painted in colour `clean`, every tile damaged.
-static void ResetTiles(uint32_t clean) {
-  TileColumnShift = 0;
-  while ((int64_t(64) << TileColumnShift) < ShadowWidth) ++TileColumnShift;
-  const uint64_t all = ColumnMask(0, (ShadowWidth - 1) >> TileColumnShift);
-  FramebufferTiles.assign(size_t((ShadowHeight + TileRows - 1) >> TileRowBits), {0, all});
-  CleanColour = clean;
-}
+// Every tile of a row of the map.
+static uint64_t AllTiles() { return TileSpan(0, TileOf(ShadowWidth - 1)); }
 
 void TakeFramebufferDamage(std::vector<uint64_t>& damage) {
+  ++TileMarksTaken;
   damage.resize(FramebufferTiles.size());
-  for (size_t b = 0; b < FramebufferTiles.size(); ++b) {
-    damage[b] = FramebufferTiles[b].damaged;
-    FramebufferTiles[b].damaged = 0;
+  for (size_t y = 0; y < FramebufferTiles.size(); ++y) {
+    damage[y] = FramebufferTiles[y].damaged;
+    FramebufferTiles[y].damaged = 0;
   }
 }
 
@@ -113,7 +103,9 @@ void InitFramebuffer() {
   ShadowHeight = 2000;
   const size_t n = size_t(ShadowWidth) * ShadowHeight;
   if (!ReserveLarge(ShadowMap, n)) std::fill_n(ShadowMap.data(), n, 0u);  // fresh memory: black
-  ResetTiles(0);
+  FramebufferTiles.assign(size_t(ShadowHeight), {0, AllTiles()});
+  ++TileMarksTaken;
+  CleanColour = 0;
   ColourScheme = 0;
   DeviceClip = {0, 0, ShadowWidth, ShadowHeight};
   PenColour = Palette[15];
@@ -128,23 +120,15 @@ void EnsureFramebufferSize(int w, int h) {
   for (int y = 0; y < ShadowHeight; ++y)
     std::copy_n(&ShadowMap[size_t(y) * ShadowWidth], ShadowWidth, &grown[size_t(y) * nw]);
   ShadowMap.swap(grown);
-  // The painted tiles are marked again in the new tiling; the new pixels are black, painted
-  // unless black is the clean colour.
-  const std::vector<TileBand> old = FramebufferTiles;
-  const int oldShift = TileColumnShift, oldWidth = ShadowWidth, oldHeight = ShadowHeight;
+  // The tiles keep their marks (a tile grows only to the right); the new pixels are black,
+  // painted unless black is the clean colour. Everything is damaged.
+  const int oldWidth = ShadowWidth;
   ShadowWidth = nw;
   ShadowHeight = nh;
-  ResetTiles(CleanColour);
-  for (size_t b = 0; b < old.size(); ++b)
-    for (uint64_t m = old[b].painted; m != 0; m &= m - 1) {
-      const int64_t x = int64_t(std::countr_zero(m)) << oldShift, y = int64_t(b) << TileRowBits;
-      MarkPainted(x, y, std::min<int64_t>(x + (int64_t(1) << oldShift), oldWidth) - 1,
-                  std::min<int64_t>(y + TileRows, oldHeight) - 1);
-    }
-  if (CleanColour != 0) {
-    if (nw > oldWidth) MarkPainted(oldWidth, 0, nw - 1, nh - 1);
-    if (nh > oldHeight) MarkPainted(0, oldHeight, nw - 1, nh - 1);
-  }
+  const uint64_t all = AllTiles();
+  FramebufferTiles.resize(size_t(nh), {CleanColour == 0 ? 0 : all, 0});
+  for (RowTiles& row : FramebufferTiles) row.damaged = all;
+  if (CleanColour != 0 && nw > oldWidth) MarkPainted(oldWidth, 0, nw - 1, nh - 1);
   ++FramebufferVersion;
 }
 
@@ -200,14 +184,13 @@ static void StreamFill(uint32_t* p, size_t n, uint32_t colour) {
   std::fill_n(p, n, colour);
 }
 
-// Areas above this many pixels are filled with streaming stores, in runs of at least
-// StreamRunPixels: a streamed run leaves partly written cache lines at its ends, slow to write.
+// Areas above this many pixels are filled with streaming stores.
 constexpr size_t StreamFillPixels = size_t(1) << 18;
-constexpr int StreamRunPixels = 1 << 30;
 
-// Fills the pixels x1..x2, y1..y2 of the map with colour, with streaming stores when stream.
-static void FillPixels(int x1, int y1, int x2, int y2, uint32_t colour, bool stream) {
+// Fills the pixels x1..x2, y1..y2 of the map with colour.
+static void FillPixels(int x1, int y1, int x2, int y2, uint32_t colour) {
   const size_t width = size_t(x2 - x1 + 1);
+  const bool stream = width * size_t(y2 - y1 + 1) > StreamFillPixels;
   for (int y = y1; y <= y2; ++y) {
     uint32_t* row = &ShadowMap[size_t(y) * ShadowWidth + x1];
     if (stream)
@@ -215,14 +198,8 @@ static void FillPixels(int x1, int y1, int x2, int y2, uint32_t colour, bool str
     else
       std::fill_n(row, width, colour);
   }
-}
-
-// After streaming stores: later ordinary stores and reads see the streamed pixels.
-static void EndStreaming(bool stream) {
 #ifdef __SSE2__
-  if (stream) _mm_sfence();
-#else
-  (void)stream;
+  if (stream) _mm_sfence();  // later ordinary stores and reads see the streamed pixels
 #endif
 }
 
@@ -236,47 +213,37 @@ static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour, bool becom
   const int cy2 = std::min({y2, DeviceClip.y2 - 1, ShadowHeight - 1});
   ++FramebufferVersion;
   if (cx1 > cx2 || cy1 > cy2) return;
-  const int shift = TileColumnShift, b0 = cy1 >> TileRowBits, b1 = cy2 >> TileRowBits;
-  const uint64_t touched = ColumnMask(cx1 >> shift, cx2 >> shift);
-  // The tiles and bands wholly inside the rectangle (the map's edge ends the last ones).
-  const int c0 = (cx1 + (1 << shift) - 1) >> shift;
-  const int c1 = cx2 == ShadowWidth - 1 ? cx2 >> shift : ((cx2 + 1) >> shift) - 1;
-  const uint64_t covered = c0 <= c1 ? ColumnMask(c0, c1) : 0;
-  const int f0 = (cy1 + TileRows - 1) >> TileRowBits;
-  const int f1 = cy2 == ShadowHeight - 1 ? b1 : ((cy2 + 1) >> TileRowBits) - 1;
-  auto coveredIn = [&](int b) { return b >= f0 && b <= f1 ? covered : 0; };
+  const uint64_t touched = TileSpan(TileOf(cx1), TileOf(cx2));
+  // The tiles wholly inside the rectangle.
+  const int c0 = TileOf(cx1) + (cx1 > TileOf(cx1) * TileWidth), c1 = TileOf(cx2) - (cx2 < TileEnd(TileOf(cx2)));
+  const uint64_t covered = c0 <= c1 ? TileSpan(c0, c1) : 0;
   if (colour == CleanColour) {
-    size_t tiles = 0;
-    for (int b = b0; b <= b1; ++b) tiles += size_t(std::popcount(FramebufferTiles[size_t(b)].painted & touched));
-    const bool stream = (tiles << (shift + TileRowBits)) > StreamFillPixels;
-    for (int b = b0; b <= b1; ++b) {
-      TileBand& band = FramebufferTiles[size_t(b)];
-      const uint64_t todo = band.painted & touched;
-      if (todo == 0) continue;
-      const int ya = std::max(cy1, b << TileRowBits), yb = std::min(cy2, (b << TileRowBits) + TileRows - 1);
+    ++TileMarksTaken;
+    // Ordinary stores: what is cleared is mostly drawn again at once, and stays in the cache.
+    for (int y = cy1; y <= cy2; ++y) {
+      RowTiles& row = FramebufferTiles[size_t(y)];
+      const uint64_t todo = row.painted & touched;
       for (uint64_t m = todo; m != 0;) {  // each run of painted tiles
         const int c = std::countr_zero(m), e = c + std::countr_one(m >> c);
-        const int xa = std::max(cx1, c << shift), xb = std::min(cx2, (e << shift) - 1);
-        FillPixels(xa, ya, xb, yb, colour, stream && xb - xa >= StreamRunPixels);
-        m &= e == 64 ? 0 : ~uint64_t(0) << e;
+        const int xa = std::max(cx1, c * TileWidth), xb = std::min(cx2, TileEnd(e - 1));
+        std::fill_n(&ShadowMap[size_t(y) * ShadowWidth + xa], xb - xa + 1, colour);
+        m &= ~TileSpan(c, e - 1);
       }
-      band.damaged |= todo;
-      band.painted &= ~coveredIn(b);
+      row.damaged |= todo;
+      row.painted &= ~covered;
     }
-    EndStreaming(stream);
     return;
   }
-  const bool stream = size_t(cx2 - cx1 + 1) * size_t(cy2 - cy1 + 1) > StreamFillPixels;
-  FillPixels(cx1, cy1, cx2, cy2, colour, stream);
-  EndStreaming(stream);
-  for (int b = b0; b <= b1; ++b) FramebufferTiles[size_t(b)].damaged |= touched;
+  FillPixels(cx1, cy1, cx2, cy2, colour);
+  for (int y = cy1; y <= cy2; ++y) FramebufferTiles[size_t(y)].damaged |= touched;
   if (becomeClean) {
-    const uint64_t all = ColumnMask(0, (ShadowWidth - 1) >> shift);
-    for (size_t b = 0; b < FramebufferTiles.size(); ++b)
-      FramebufferTiles[b].painted = all & ~coveredIn(int(b));
+    ++TileMarksTaken;
+    const uint64_t all = AllTiles();
+    for (int y = 0; y < ShadowHeight; ++y)
+      FramebufferTiles[size_t(y)].painted = all & ~(y >= cy1 && y <= cy2 ? covered : 0);
     CleanColour = colour;
   } else {
-    for (int b = b0; b <= b1; ++b) FramebufferTiles[size_t(b)].painted |= touched;
+    for (int y = cy1; y <= cy2; ++y) FramebufferTiles[size_t(y)].painted |= touched;
   }
 }
 

@@ -22,9 +22,9 @@ bool IsNotFramebuffer() { return false; }
 size_t UnmarkedPixelsNotClean() {
   size_t wrong = 0;
   for (int y = 0; y < ShadowHeight; ++y) {
-    const uint64_t painted = FramebufferTiles[size_t(y) >> TileRowBits].painted;
+    const uint64_t painted = FramebufferTiles[size_t(y)].painted;
     for (int x = 0; x < ShadowWidth; ++x)
-      wrong += !((painted >> (x >> TileColumnShift)) & 1) && ShadowAt(x, y) != CleanColour;
+      wrong += !((painted >> TileOf(x)) & 1) && ShadowAt(x, y) != CleanColour;
   }
   return wrong;
 }
@@ -108,7 +108,7 @@ class FramebufferMarksTest : public FrameworkTest {
       for (int x = 0; x < ShadowWidth; ++x) {
         const bool old = x < oldWidth && size_t(y) * oldWidth + x < before.size();
         const uint32_t was = old ? before[size_t(y) * oldWidth + x] : 0;
-        missed += ShadowAt(x, y) != was && !((damage_[size_t(y) >> TileRowBits] >> (x >> TileColumnShift)) & 1);
+        missed += ShadowAt(x, y) != was && !((damage_[size_t(y)] >> TileOf(x)) & 1);
       }
     EXPECT_EQ(missed, 0u) << what << ": changed pixels outside the damage";
   }
@@ -147,6 +147,29 @@ TEST_F(FramebufferMarksTest, EveryClearLeavesTheMapAsAFullFillWould) {
   }
 }
 
+// A short segment drawn again where it was drawn before is marked again after the clear or
+// the hand-over of the damage that took its marks away.
+TEST_F(FramebufferMarksTest, ASegmentDrawnAgainIsMarkedAgain) {
+  auto segment = [](int colour) {
+    GraphicsDriver.SetViewport(0, 0, 1024, 768);
+    GraphicsDriver.SetColor(colour);
+    GraphicsDriver.Line(100, 100, 103, 101);
+  };
+  for (int round = 0; round < 2; ++round) {
+    segment(12);
+    CheckedClear(0, 0, 1023, 767, "after a clear, round " + std::to_string(round));
+  }
+  segment(12);
+  TakeFramebufferDamage(damage_);
+  const std::vector<uint32_t> before(ShadowMap.begin(), ShadowMap.end());
+  segment(10);
+  ExpectDamageCovers(before, ShadowWidth, "after the damage was taken");
+  segment(12);
+  InitFramebuffer();
+  segment(12);
+  CheckedClear(0, 0, 1023, 767, "after a new start");
+}
+
 // The record follows the map through growth (new pixels black, a wider tiling) and a new
 // start, in a scheme whose background is not black.
 TEST_F(FramebufferMarksTest, GrowthAndANewStartKeepTheRecordTrue) {
@@ -158,7 +181,7 @@ TEST_F(FramebufferMarksTest, GrowthAndANewStartKeepTheRecordTrue) {
   EXPECT_EQ(UnmarkedPixelsNotClean(), 0u) << "grown";
   Scribble(13, 2800, 1900, 3100, 2050, false);
   CheckedClear(0, 0, 3099, 2049, "grown");
-  EnsureFramebufferSize(4500, 2050);  // columns of twice the width
+  EnsureFramebufferSize(4500, 2050);  // the last tile of a row grows to the new edge
   Scribble(14, 3000, 0, 4500, 2050, true);
   CheckedClear(10, 10, 4400, 2000, "wider tiles");
   CheckedClear(0, 0, 4499, 2049, "wider tiles, whole map");

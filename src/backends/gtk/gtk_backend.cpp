@@ -114,14 +114,14 @@ bool ConvertPixels(const uint32_t* in, uint32_t* out, int n) {
 
 // Adds the tiles of `columns` in rows y1..y2 - 1 to the region, in widget coordinates.
 void AddTiles(cairo_region_t* region, uint64_t columns, int y1, int y2) {
-  const int tile = 1 << TileColumnShift, scale = Scale();
+  const int scale = Scale();
   for (uint64_t m = columns; m != 0;) {
     const int c = std::countr_zero(m), e = c + std::countr_one(m >> c);
-    const int x1 = c * tile, x2 = std::min(e * tile, ClientW);
+    const int x1 = c * TileWidth, x2 = std::min(TileEnd(e - 1) + 1, ClientW);
     const cairo_rectangle_int_t r = {x1 / scale, y1 / scale, (x2 + scale - 1) / scale - x1 / scale,
                                      (y2 + scale - 1) / scale - y1 / scale};
     cairo_region_union_rectangle(region, &r);
-    m &= e == 64 ? 0 : ~uint64_t(0) << e;
+    m &= ~TileSpan(c, e - 1);
   }
 }
 
@@ -139,20 +139,19 @@ bool UpdatePicture(bool queue) {
   unsigned char* data = cairo_image_surface_get_data(Picture);
   const int stride = cairo_image_surface_get_stride(Picture);
   const int rows = std::min(ClientH, ShadowHeight), cols = std::min(ClientW, ShadowWidth);
-  const int tile = 1 << TileColumnShift;
-  const uint64_t inClient = ~uint64_t(0) >> (63 - ((cols - 1) >> TileColumnShift));
+  const uint64_t inClient = TileSpan(0, TileOf(cols - 1));
   cairo_region_t* changed = cairo_region_create();
   // Rows whose changed tiles are the same are queued together.
   uint64_t runColumns = 0;
   int runStart = 0;
   for (int y = 0; y < rows; ++y) {
-    const uint64_t damaged = (whole ? ~uint64_t(0) : Damage[size_t(y) >> TileRowBits]) & inClient;
+    const uint64_t damaged = (whole ? ~uint64_t(0) : Damage[size_t(y)]) & inClient;
     uint32_t* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
     const uint32_t* in = &ShadowMap[size_t(y) * ShadowWidth];
     uint64_t rowChanged = 0;
     for (uint64_t m = damaged; m != 0; m &= m - 1) {
-      const int c = std::countr_zero(m), x = c * tile;
-      if (ConvertPixels(in + x, out + x, std::min(tile, cols - x))) rowChanged |= uint64_t(1) << c;
+      const int c = std::countr_zero(m), x = c * TileWidth;
+      if (ConvertPixels(in + x, out + x, std::min(TileEnd(c) + 1, cols) - x)) rowChanged |= uint64_t(1) << c;
     }
     if (rowChanged != runColumns) {
       AddTiles(changed, runColumns, runStart, y);
