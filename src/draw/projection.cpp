@@ -2,6 +2,7 @@
 // graphics area into drawing windows, the view slots and the working plane.
 #include "draw/projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -182,6 +183,62 @@ void WorldToPixel(float x, float y, float z, int& px, int& py) {
 void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz) {
   ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
   pz = DivideZ.Round(Row(2, x, y, z) - ViewState.CentreZ, ViewState.ScaleZ) + ViewState.OriginZ;
+}
+
+namespace {
+// Two points at a time in the compiler's vector types (SSE2's registers): every lane does
+// exactly the scalar operations, in the same order.
+typedef float Floats2 __attribute__((vector_size(8)));
+typedef double Doubles2 __attribute__((vector_size(16)));
+typedef long long Longs2 __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline Doubles2 Load2(const float* p) {
+  Floats2 f;
+  std::memcpy(&f, p, sizeof f);
+  return __builtin_convertvector(f, Doubles2);
+}
+
+// ScaleDivisor::Round's fast path, lane by lane without branches: the quotients a * inverse
+// rounded to integers, and in `fast` all ones for the lanes where that is the exact result.
+[[gnu::always_inline]] inline Doubles2 RoundedQuotients(Doubles2 a, double inverse, Longs2& fast) {
+  constexpr double Shifter = 6755399441055744.0;
+  const Longs2 magnitude = Longs2{} + 0x7fffffffffffffffLL;
+  const Doubles2 q = a * inverse;
+  const Doubles2 r = (q + Shifter) - Shifter;
+  const Doubles2 absQ = (Doubles2)((Longs2)q & magnitude);
+  const Doubles2 absOff = (Doubles2)((Longs2)(q - r) & magnitude);
+  fast &= (absQ < 1e8) & (0.5 - absOff > 1e-7);
+  return r;
+}
+}  // namespace
+
+void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n, int* px, int* py,
+                           int* pz) {
+  const ViewStateData& v = ViewState;
+  // Locals, so that the stores of the results need not reload them.
+  const double m00 = v.Projection[0][0], m01 = v.Projection[0][1], m02 = v.Projection[0][2];
+  const double m10 = v.Projection[1][0], m11 = v.Projection[1][1], m12 = v.Projection[1][2];
+  const double m20 = v.Projection[2][0], m21 = v.Projection[2][1], m22 = v.Projection[2][2];
+  const double ix = 1 / double(v.ScaleX), iy = 1 / double(v.ScaleY), iz = 1 / double(v.ScaleZ);
+  const double cx = v.CentreX, cy = v.CentreY, cz = v.CentreZ;
+  const int ox = v.OriginX, oy = v.OriginY, oz = v.OriginZ;
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const Doubles2 X = Load2(x + i), Y = Load2(y + i), Z = Load2(z + i);
+    Longs2 fast = Longs2{} - 1;
+    const Doubles2 qx = RoundedQuotients(m00 * X + m01 * Y + m02 * Z - cx, ix, fast);
+    const Doubles2 qy = RoundedQuotients(m10 * X + m11 * Y + m12 * Z - cy, iy, fast);
+    const Doubles2 qz = RoundedQuotients(m20 * X + m21 * Y + m22 * Z - cz, iz, fast);
+    if (fast[0] & fast[1]) {
+      px[i] = int(qx[0]) + ox, px[i + 1] = int(qx[1]) + ox;
+      py[i] = oy - int(qy[0]), py[i + 1] = oy - int(qy[1]);
+      pz[i] = int(qz[0]) + oz, pz[i + 1] = int(qz[1]) + oz;
+    } else {
+      WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
+      WorldToPixelDepth(x[i + 1], y[i + 1], z[i + 1], px[i + 1], py[i + 1], pz[i + 1]);
+    }
+  }
+  if (i < n) WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
 }
 
 void ViewToPixel(float vx, float vy, int& px, int& py) { ViewDoubleToPixel(vx, vy, px, py); }

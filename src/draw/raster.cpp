@@ -263,6 +263,18 @@ void DepthLine3(float x, float y, float z) {
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
+void DepthPolyline3(const float* x, const float* y, const float* z, int n) {
+  constexpr int Chunk = 256;
+  int px[Chunk], py[Chunk], pz[Chunk];
+  for (int start = 0; start < n; start += Chunk) {
+    const int m = std::min(Chunk, n - start);
+    WorldToPixelDepthMany(x + start, y + start, z + start, m, px, py, pz);
+    int i = 0;
+    if (start == 0) GraphicsDriver.DepthMoveTo(px[0], py[0], HeldDepth(pz[0])), i = 1;
+    for (; i < m; ++i) GraphicsDriver.DepthLineTo(px[i], py[i], HeldDepth(pz[i]));
+  }
+}
+
 static void ViewPixel(float vx, float vy, float vd, int& px, int& py, int& pz) {
   const ViewStateData& v = ViewState;
   px = RoundPixel((double(vx) - v.CentreX) / v.ScaleX) + v.OriginX;
