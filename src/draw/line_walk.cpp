@@ -464,6 +464,16 @@ void DrawLine(Segment s) {
   }
 }
 
+void DrawInsideLine(Segment s) {
+  if (s.x1 == s.x2 && s.y1 == s.y2) return DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
+  Walk w = MakeWalk(s);
+  MarkWalk(w, 0, w.n);
+  if (w.xMajor)
+    WalkLoop<true, Put::Tested, Pattern::All, true>(w, 0, w.n, 0);
+  else
+    WalkLoop<true, Put::Tested, Pattern::All, false>(w, 0, w.n, 0);
+}
+
 void DrawSpan(Segment s) {
   if (!ClipOrPlotPoint(s)) return;
   Walk w = MakeWalk(s);

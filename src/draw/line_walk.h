@@ -39,4 +39,8 @@ struct Segment {
 // The line and the visible-run span of the drawing layer, ends already shifted by the origin.
 void DrawLine(Segment s);
 void DrawSpan(Segment s);
+// DrawLine of a solid depth-tested line (LineStyle 0, no XOR, DepthMode > 0) on the
+// framebuffer, both ends inside the clip rectangle, the device clip and the depth buffer: the
+// same pixels without the clipping.
+void DrawInsideLine(Segment s);
 }  // namespace raster_internal

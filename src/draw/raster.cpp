@@ -156,6 +156,41 @@ void RasterDepthLineTo(int x, int y, int z) {
   LineToPen(x, y, z);
 }
 
+// RasterDepthLineTo to points 0..n-1 in turn. Solid depth-tested lines on the framebuffer whose
+// ends lie inside the clip rectangle, the device clip and the depth buffer (nearly all the
+// lines of a picture) are drawn within one Begin and End, without clipping; the pixel they
+// leave plotted is noted once at the end.
+void DepthLinesTo(const int* px, const int* py, const int* pz, int n) {
+  DepthMode = DepthEnabled;
+  if (XorMode || LineStyle != 0 || DepthMode <= 0 || !GraphicsDriver.DeviceIsFramebuffer()) {
+    for (int i = 0; i < n; ++i) LineToPen(px[i], py[i], pz[i]);
+    return;
+  }
+  Begin(CurrentColor);
+  const i64 left = std::max({ClipLeft, Device.x1, 0}) - i64(OriginLeft);
+  const i64 right = std::min({ClipRight, Device.x2 - 1, DepthWidth - 1}) - i64(OriginLeft);
+  const i64 top = std::max({ClipTop, Device.y1, 0}) - i64(OriginTop);
+  const i64 bottom = std::min({ClipBottom, Device.y2 - 1, DepthHeight - 1}) - i64(OriginTop);
+  auto inside = [&](int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
+  bool drawn = false;     // lines drawn since Begin
+  bool penShown = false;  // so far the pen's pixel is the last one plotted
+  for (int i = 0; i < n; ++i) {
+    const int x = px[i], y = py[i], z = pz[i];
+    if (inside(PenX, PenY) && inside(x, y)) {
+      if (x == PenX && y == PenY && z == PenZ && (penShown || AlreadyPlotted(x, y, z))) continue;
+      DrawInsideLine(Shifted(PenX, PenY, PenZ, x, y, z));
+      drawn = penShown = true;
+      PenX = x, PenY = y, PenZ = z;
+      continue;
+    }
+    if (drawn) End(), NotePlotted(PenX, PenY, PenZ), drawn = false;
+    penShown = false;
+    LineToPen(x, y, z);
+    Begin(CurrentColor);
+  }
+  if (drawn) End(), NotePlotted(PenX, PenY, PenZ);
+}
+
 void RasterDepthLine(int x1, int y1, int z1, int x2, int y2, int z2) {
   DepthMode = DepthEnabled;
   LineBetween(x1, y1, z1, x2, y2, z2);
@@ -271,7 +306,11 @@ void DepthPolyline3(const float* x, const float* y, const float* z, int n) {
     WorldToPixelDepthMany(x + start, y + start, z + start, m, px, py, pz);
     int i = 0;
     if (start == 0) GraphicsDriver.DepthMoveTo(px[0], py[0], HeldDepth(pz[0])), i = 1;
-    for (; i < m; ++i) GraphicsDriver.DepthLineTo(px[i], py[i], HeldDepth(pz[i]));
+    for (int k = i; k < m; ++k) pz[k] = HeldDepth(pz[k]);
+    if (GraphicsDriver.DepthLineTo == RasterDepthLineTo)
+      DepthLinesTo(px + i, py + i, pz + i, m - i);
+    else
+      for (; i < m; ++i) GraphicsDriver.DepthLineTo(px[i], py[i], pz[i]);
   }
 }
 
