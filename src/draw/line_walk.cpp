@@ -464,9 +464,9 @@ void DrawLine(Segment s) {
   }
 }
 
-void DrawInsideLine(Segment s) {
-  if (s.x1 == s.x2 && s.y1 == s.y2) return DepthPixel(s.x1, s.y1, std::max(s.z1, s.z2));
-  Walk w = MakeWalk(s);
+void DrawInsideLine(i64 x1, i64 y1, i64 z1, i64 x2, i64 y2, i64 z2) {
+  if (x1 == x2 && y1 == y2) return DepthPixel(x1, y1, std::max(z1, z2));
+  Walk w = MakeWalk({x1, y1, z1, x2, y2, z2});
   MarkWalk(w, 0, w.n);
   if (w.xMajor)
     WalkLoop<true, Put::Tested, Pattern::All, true>(w, 0, w.n, 0);

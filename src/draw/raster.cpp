@@ -178,7 +178,8 @@ void DepthLinesTo(const int* px, const int* py, const int* pz, int n) {
     const int x = px[i], y = py[i], z = pz[i];
     if (inside(PenX, PenY) && inside(x, y)) {
       if (x == PenX && y == PenY && z == PenZ && (penShown || AlreadyPlotted(x, y, z))) continue;
-      DrawInsideLine(Shifted(PenX, PenY, PenZ, x, y, z));
+      DrawInsideLine(i64(PenX) + OriginLeft, i64(PenY) + OriginTop, PenZ, i64(x) + OriginLeft,
+                     i64(y) + OriginTop, z);
       drawn = penShown = true;
       PenX = x, PenY = y, PenZ = z;
       continue;
