@@ -335,15 +335,15 @@ void LineView3(float vx, float vy, float vd) {
 }
 
 bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach) {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  for (int c = 0; c < 8; ++c) {
-    int px, py;
-    WorldToPixel(c & 1 ? x2 : x1, c & 2 ? y2 : y1, c & 4 ? z2 : z1, px, py);
-    if (c == 0 || px < left) left = px;
-    if (c == 0 || px > right) right = px;
-    if (c == 0 || py < top) top = py;
-    if (c == 0 || py > bottom) bottom = py;
-  }
+  // The corners, projected together; a flat box (the parts of a layout) has four.
+  const int corners = z1 == z2 ? 4 : 8;
+  float x[8], y[8], z[8];
+  int px[8], py[8], pz[8];
+  for (int c = 0; c < corners; ++c)
+    x[c] = c & 1 ? x2 : x1, y[c] = c & 2 ? y2 : y1, z[c] = c & 4 ? z2 : z1;
+  WorldToPixelDepthMany(x, y, z, corners, px, py, pz);
+  const int left = *std::min_element(px, px + corners), right = *std::max_element(px, px + corners);
+  const int top = *std::min_element(py, py + corners), bottom = *std::max_element(py, py + corners);
   return (long long)right + reach < (long long)ClipLeft - OriginLeft ||
          (long long)left - reach > (long long)ClipRight - OriginLeft ||
          (long long)bottom + reach < (long long)ClipTop - OriginTop ||
