@@ -541,6 +541,39 @@ TEST_F(RasterWorldTest, PointMarkersOfEachKind) {
   }
 }
 
+// A box lies outside the clip exactly when the pixels of its eight corners, each projected
+// alone, all lie beyond one edge widened by the reach: flat and deep boxes, in the top and
+// in turned views, just inside and just outside each edge.
+TEST_F(RasterWorldTest, BoxesOutsideTheClipAreThoseWhoseCornersAllAre) {
+  GraphicsDriver.SetViewport(100, 50, 600, 400);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> at(-900, 900), size(0, 60);
+  int outside = 0, inside = 0;
+  for (int view : {1, 3, 4, 8}) {
+    RecallView(0, view);
+    for (int k = 0; k < 3000; ++k) {
+      const float x1 = at(rng), y1 = at(rng), z1 = k % 2 ? at(rng) : 0;
+      const float x2 = x1 + size(rng), y2 = y1 + size(rng), z2 = k % 2 ? z1 + size(rng) : z1;
+      const int reach = int(rng() % 5);
+      int left = 1 << 30, right = -left, top = left, bottom = -left;
+      for (int c = 0; c < 8; ++c) {
+        int px, py;
+        WorldToPixel(c & 1 ? x2 : x1, c & 2 ? y2 : y1, c & 4 ? z2 : z1, px, py);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+      const bool expected = right + reach < 0 || left - reach > 500 || bottom + reach < 0 ||
+                            top - reach > 350;
+      ASSERT_EQ(WorldBoxOutsideClip(x1, y1, z1, x2, y2, z2, reach), expected)
+          << "view " << view << " box " << x1 << "," << y1 << "," << z1 << " .. " << x2 << ","
+          << y2 << "," << z2 << " reach " << reach;
+      (expected ? outside : inside) += 1;
+    }
+  }
+  EXPECT_GT(outside, 1000);
+  EXPECT_GT(inside, 1000);
+}
+
 // A polyline drawn at once (projected together, its lines inside the clip drawn without
 // clipping) leaves every pixel, depth and the pen as its moves and lines one by one leave them.
 // The polylines are awkward: ends on and one beyond each clip edge, beyond the framebuffer and
