@@ -186,59 +186,108 @@ void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz) {
 }
 
 namespace {
-// Two points at a time in the compiler's vector types (SSE2's registers): every lane does
-// exactly the scalar operations, in the same order.
-typedef float Floats2 __attribute__((vector_size(8)));
-typedef double Doubles2 __attribute__((vector_size(16)));
-typedef long long Longs2 __attribute__((vector_size(16)));
+// W points at a time in the compiler's vector types: every lane does exactly the scalar
+// operations, in the same order (and no fused multiply-add, which the instruction sets used
+// here do not have). The helpers are always inlined, so no vector crosses a call: GCC's note
+// on how a call would pass a wide one does not apply (it comes at the end of the file, so it
+// is off from here on).
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <int W>
+struct Lanes {
+  typedef float Floats __attribute__((vector_size(4 * W)));
+  typedef double Doubles __attribute__((vector_size(8 * W)));
+  typedef long long Longs __attribute__((vector_size(8 * W)));
+  typedef int Ints __attribute__((vector_size(4 * W)));
+};
 
-[[gnu::always_inline]] inline Doubles2 Load2(const float* p) {
-  Floats2 f;
+struct ProjectionConstants {
+  double m[3][3], inverse[3], centre[3];
+  int origin[3];
+};
+
+template <int W>
+[[gnu::always_inline]] inline typename Lanes<W>::Doubles Load(const float* p) {
+  typename Lanes<W>::Floats f;
   std::memcpy(&f, p, sizeof f);
-  return __builtin_convertvector(f, Doubles2);
+  return __builtin_convertvector(f, typename Lanes<W>::Doubles);
 }
 
-// ScaleDivisor::Round's fast path, lane by lane without branches: the quotients a * inverse
-// rounded to integers, and in `fast` all ones for the lanes where that is the exact result.
-[[gnu::always_inline]] inline Doubles2 RoundedQuotients(Doubles2 a, double inverse, Longs2& fast) {
+// Row c of the view less the centre, over the scale: ScaleDivisor::Round's fast path without
+// branches (the quotient a * inverse rounded by adding and subtracting 1.5 * 2^52); `fast`
+// keeps all ones in the lanes where that is the exact result.
+template <int W, class D = typename Lanes<W>::Doubles, class L = typename Lanes<W>::Longs>
+[[gnu::always_inline]] inline D Rounded(const ProjectionConstants& k, int c, D x, D y, D z,
+                                        L& fast) {
   constexpr double Shifter = 6755399441055744.0;
-  const Longs2 magnitude = Longs2{} + 0x7fffffffffffffffLL;
-  const Doubles2 q = a * inverse;
-  const Doubles2 r = (q + Shifter) - Shifter;
-  const Doubles2 absQ = (Doubles2)((Longs2)q & magnitude);
-  const Doubles2 absOff = (Doubles2)((Longs2)(q - r) & magnitude);
+  const L magnitude = L{} + 0x7fffffffffffffffLL;
+  const D q = (k.m[c][0] * x + k.m[c][1] * y + k.m[c][2] * z - k.centre[c]) * k.inverse[c];
+  const D r = (q + Shifter) - Shifter;
+  const D absQ = (D)((L)q & magnitude), absOff = (D)((L)(q - r) & magnitude);
   fast &= (absQ < 1e8) & (0.5 - absOff > 1e-7);
   return r;
+}
+
+template <int W, class D = typename Lanes<W>::Doubles>
+[[gnu::always_inline]] inline void Store(int* to, D r, int origin, bool down) {
+  using I = typename Lanes<W>::Ints;
+  const I p = down ? origin - __builtin_convertvector(r, I) : __builtin_convertvector(r, I) + origin;
+  std::memcpy(to, &p, sizeof p);
+}
+
+// Points 0.. of x, y, z in steps of W while W of them remain; returns the first one left. A
+// step with a lane that the fast path may not give exactly projects its points one by one.
+template <int W>
+[[gnu::always_inline]] inline int ProjectLanes(const ProjectionConstants& k, const float* x,
+                                               const float* y, const float* z, int n, int* px,
+                                               int* py, int* pz) {
+  int i = 0;
+  for (; i + W <= n; i += W) {
+    const auto X = Load<W>(x + i), Y = Load<W>(y + i), Z = Load<W>(z + i);
+    typename Lanes<W>::Longs fast = {};
+    fast -= 1;
+    const auto qx = Rounded<W>(k, 0, X, Y, Z, fast), qy = Rounded<W>(k, 1, X, Y, Z, fast),
+               qz = Rounded<W>(k, 2, X, Y, Z, fast);
+    bool all;
+    if constexpr (W == 2)
+      all = (fast[0] & fast[1]) != 0;
+    else
+      all = (fast[0] & fast[1] & fast[2] & fast[3]) != 0;
+    if (all) {
+      Store<W>(px + i, qx, k.origin[0], false);
+      Store<W>(py + i, qy, k.origin[1], true);
+      Store<W>(pz + i, qz, k.origin[2], false);
+    } else {
+      for (int j = i; j < i + W; ++j) WorldToPixelDepth(x[j], y[j], z[j], px[j], py[j], pz[j]);
+    }
+  }
+  return i;
+}
+
+int ProjectNarrow(const ProjectionConstants& k, const float* x, const float* y, const float* z,
+                  int n, int* px, int* py, int* pz) {
+  return ProjectLanes<2>(k, x, y, z, n, px, py, pz);
+}
+
+[[gnu::target("avx2")]] int ProjectWide(const ProjectionConstants& k, const float* x,
+                                        const float* y, const float* z, int n, int* px, int* py,
+                                        int* pz) {
+  static_assert(sizeof(Lanes<4>::Doubles) == 32);
+  return ProjectLanes<4>(k, x, y, z, n, px, py, pz);
 }
 }  // namespace
 
 void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n, int* px, int* py,
                            int* pz) {
+  static const bool wide = __builtin_cpu_supports("avx2");
   const ViewStateData& v = ViewState;
-  // Locals, so that the stores of the results need not reload them.
-  const double m00 = v.Projection[0][0], m01 = v.Projection[0][1], m02 = v.Projection[0][2];
-  const double m10 = v.Projection[1][0], m11 = v.Projection[1][1], m12 = v.Projection[1][2];
-  const double m20 = v.Projection[2][0], m21 = v.Projection[2][1], m22 = v.Projection[2][2];
-  const double ix = 1 / double(v.ScaleX), iy = 1 / double(v.ScaleY), iz = 1 / double(v.ScaleZ);
-  const double cx = v.CentreX, cy = v.CentreY, cz = v.CentreZ;
-  const int ox = v.OriginX, oy = v.OriginY, oz = v.OriginZ;
-  int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const Doubles2 X = Load2(x + i), Y = Load2(y + i), Z = Load2(z + i);
-    Longs2 fast = Longs2{} - 1;
-    const Doubles2 qx = RoundedQuotients(m00 * X + m01 * Y + m02 * Z - cx, ix, fast);
-    const Doubles2 qy = RoundedQuotients(m10 * X + m11 * Y + m12 * Z - cy, iy, fast);
-    const Doubles2 qz = RoundedQuotients(m20 * X + m21 * Y + m22 * Z - cz, iz, fast);
-    if (fast[0] & fast[1]) {
-      px[i] = int(qx[0]) + ox, px[i + 1] = int(qx[1]) + ox;
-      py[i] = oy - int(qy[0]), py[i + 1] = oy - int(qy[1]);
-      pz[i] = int(qz[0]) + oz, pz[i + 1] = int(qz[1]) + oz;
-    } else {
-      WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
-      WorldToPixelDepth(x[i + 1], y[i + 1], z[i + 1], px[i + 1], py[i + 1], pz[i + 1]);
-    }
-  }
-  if (i < n) WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
+  ProjectionConstants k;
+  std::memcpy(k.m, v.Projection, sizeof k.m);
+  const float scale[3] = {v.ScaleX, v.ScaleY, v.ScaleZ};
+  for (int r = 0; r < 3; ++r) k.inverse[r] = 1 / double(scale[r]);
+  k.centre[0] = v.CentreX, k.centre[1] = v.CentreY, k.centre[2] = v.CentreZ;
+  k.origin[0] = v.OriginX, k.origin[1] = v.OriginY, k.origin[2] = v.OriginZ;
+  int i = wide ? ProjectWide(k, x, y, z, n, px, py, pz) : ProjectNarrow(k, x, y, z, n, px, py, pz);
+  for (; i < n; ++i) WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
 }
 
 void ViewToPixel(float vx, float vy, int& px, int& py) { ViewDoubleToPixel(vx, vy, px, py); }
