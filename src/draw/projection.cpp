@@ -19,6 +19,7 @@ float CursorX, CursorY, CursorZ;
 float CursorStep, CursorStepX, CursorStepY, CursorStepZ;
 float GridStep, GridStepX, GridStepY;
 int WindowLabelColour;
+int ProjectionLanes = 2;
 void (*InitViewHook)();
 void (*DepthSizeHook)(int width, int height);
 void (*RestoreClipHook)();
@@ -278,7 +279,6 @@ int ProjectNarrow(const ProjectionConstants& k, const float* x, const float* y, 
 
 void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n, int* px, int* py,
                            int* pz) {
-  static const bool wide = __builtin_cpu_supports("avx2");
   const ViewStateData& v = ViewState;
   ProjectionConstants k;
   std::memcpy(k.m, v.Projection, sizeof k.m);
@@ -286,7 +286,7 @@ void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n
   for (int r = 0; r < 3; ++r) k.inverse[r] = 1 / double(scale[r]);
   k.centre[0] = v.CentreX, k.centre[1] = v.CentreY, k.centre[2] = v.CentreZ;
   k.origin[0] = v.OriginX, k.origin[1] = v.OriginY, k.origin[2] = v.OriginZ;
-  int i = wide ? ProjectWide(k, x, y, z, n, px, py, pz) : ProjectNarrow(k, x, y, z, n, px, py, pz);
+  int i = ProjectionLanes == 4 ? ProjectWide(k, x, y, z, n, px, py, pz) : ProjectNarrow(k, x, y, z, n, px, py, pz);
   for (; i < n; ++i) WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
 }
 
@@ -517,6 +517,7 @@ void InitView() {
 }
 
 void InitProjection() {
+  ProjectionLanes = __builtin_cpu_supports("avx2") ? 4 : 2;
   ViewInitialised = false;
   InitViewHook = InitView;
   DepthSizeHook = NoDepthSize;

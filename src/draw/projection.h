@@ -70,6 +70,9 @@ void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz);
 // tie (or beyond the fast range) are projected again one by one.
 void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n, int* px, int* py,
                            int* pz);
+// Points per step of WorldToPixelDepthMany: 4 where the processor has AVX2, else 2 (set by
+// InitProjection; a test may take 2 on any processor).
+extern int ProjectionLanes;
 void ViewToPixel(float vx, float vy, int& px, int& py);
 void PixelToView(int px, int py, float& vx, float& vy);
 void PlaneToWorld(float u, float v, float w, float& x, float& y, float& z);

@@ -163,15 +163,18 @@ TEST_F(ProjectionTest, PixelsAreTheRoundedQuotientEvenNextToHalfIntegers) {
 // The projection of many points at once gives each point's WorldToPixelDepth, in every view and
 // for the points its fast path leaves to the exact one: quotients on half-integers (scales of
 // few bits, where a product with the scale's inverse lands just beside the tie), far, infinite
-// and undefined coordinates, a zero scale, and an odd point at the end.
+// and undefined coordinates, a zero scale, and an odd point at the end; in steps of two points
+// and of as many as this processor takes.
 TEST_F(ProjectionTest, ManyPointsAtOnceProjectAsEachAlone) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> scale(0.001f, 50.0f), offset(-3e4f, 3e4f);
   const float inf = INFINITY, nan = NAN;
   const float awkward[] = {0, -0.0f, 0.5f, 1.5f, -2.5f, 1e30f, -1e30f, inf, -inf, nan, 3e38f};
   int ties = 0;
+  const int lanes[] = {2, ProjectionLanes};
   for (int view : {1, 3, 4, 8}) {
     for (int round = 0; round < 200; ++round) {
+      ProjectionLanes = lanes[round / 2 % 2];
       RecallView(0, view);
       const bool coarse = round % 2 == 0;
       const float s = round == 0 ? 0.0f : coarse ? float(1 + rng() % 50000) / 1024 : scale(rng);
