@@ -158,9 +158,12 @@ namespace {
 // quotient is taken after all.
 struct ScaleDivisor {
   double scale = 1, inverse = 1;
-  int Round(double a, float s) {
+  double Inverse(float s) {
     if (double(s) != scale) scale = s, inverse = 1 / scale;
-    const double q = a * inverse;
+    return inverse;
+  }
+  int Round(double a, float s) {
+    const double q = a * Inverse(s);
     if (std::fabs(q) < 1e8) {
       constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
       const double r = (q + Shifter) - Shifter;        // nearest, ties to even
@@ -282,8 +285,9 @@ void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n
   const ViewStateData& v = ViewState;
   ProjectionConstants k;
   std::memcpy(k.m, v.Projection, sizeof k.m);
-  const float scale[3] = {v.ScaleX, v.ScaleY, v.ScaleZ};
-  for (int r = 0; r < 3; ++r) k.inverse[r] = 1 / double(scale[r]);
+  k.inverse[0] = DivideX.Inverse(v.ScaleX);
+  k.inverse[1] = DivideY.Inverse(v.ScaleY);
+  k.inverse[2] = DivideZ.Inverse(v.ScaleZ);
   k.centre[0] = v.CentreX, k.centre[1] = v.CentreY, k.centre[2] = v.CentreZ;
   k.origin[0] = v.OriginX, k.origin[1] = v.OriginY, k.origin[2] = v.OriginZ;
   int i = ProjectionLanes == 4 ? ProjectWide(k, x, y, z, n, px, py, pz) : ProjectNarrow(k, x, y, z, n, px, py, pz);
