@@ -2,7 +2,6 @@
 // graphics area into drawing windows, the view slots and the working plane.
 #include "draw/projection.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -290,7 +289,8 @@ void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n
   k.inverse[2] = DivideZ.Inverse(v.ScaleZ);
   k.centre[0] = v.CentreX, k.centre[1] = v.CentreY, k.centre[2] = v.CentreZ;
   k.origin[0] = v.OriginX, k.origin[1] = v.OriginY, k.origin[2] = v.OriginZ;
-  int i = ProjectionLanes == 4 ? ProjectWide(k, x, y, z, n, px, py, pz) : ProjectNarrow(k, x, y, z, n, px, py, pz);
+  int i = ProjectionLanes == 4 ? ProjectWide(k, x, y, z, n, px, py, pz)
+                                : ProjectNarrow(k, x, y, z, n, px, py, pz);
   for (; i < n; ++i) WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
 }
 

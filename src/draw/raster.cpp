@@ -157,9 +157,9 @@ void RasterDepthLineTo(int x, int y, int z) {
 }
 
 // RasterDepthLineTo to points 0..n-1 in turn. Solid depth-tested lines on the framebuffer whose
-// ends lie inside the clip rectangle, the device clip and the depth buffer (nearly all the
-// lines of a picture) are drawn within one Begin and End, without clipping; the pixel they
-// leave plotted is noted once at the end.
+// ends lie inside the clip rectangle and the device clip (nearly all the lines of a picture)
+// are drawn within one Begin and End, without clipping; the pixel they leave plotted, which
+// NotePlotted would note after each, is noted once at the end.
 void DepthLinesTo(const int* px, const int* py, const int* pz, int n) {
   DepthMode = DepthEnabled;
   if (XorMode || LineStyle != 0 || DepthMode <= 0 || !GraphicsDriver.DeviceIsFramebuffer()) {
@@ -167,10 +167,10 @@ void DepthLinesTo(const int* px, const int* py, const int* pz, int n) {
     return;
   }
   Begin(CurrentColor);
-  const i64 left = std::max({ClipLeft, Device.x1, 0}) - i64(OriginLeft);
-  const i64 right = std::min({ClipRight, Device.x2 - 1, DepthWidth - 1}) - i64(OriginLeft);
-  const i64 top = std::max({ClipTop, Device.y1, 0}) - i64(OriginTop);
-  const i64 bottom = std::min({ClipBottom, Device.y2 - 1, DepthHeight - 1}) - i64(OriginTop);
+  const i64 left = std::max(ClipLeft, Device.x1) - i64(OriginLeft);
+  const i64 right = std::min(ClipRight, Device.x2 - 1) - i64(OriginLeft);
+  const i64 top = std::max(ClipTop, Device.y1) - i64(OriginTop);
+  const i64 bottom = std::min(ClipBottom, Device.y2 - 1) - i64(OriginTop);
   auto inside = [&](int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
   bool drawn = false;     // lines drawn since Begin
   bool penShown = false;  // so far the pen's pixel is the last one plotted
@@ -342,8 +342,10 @@ bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float
   for (int c = 0; c < corners; ++c)
     x[c] = c & 1 ? x2 : x1, y[c] = c & 2 ? y2 : y1, z[c] = c & 4 ? z2 : z1;
   WorldToPixelDepthMany(x, y, z, corners, px, py, pz);
-  const int left = *std::min_element(px, px + corners), right = *std::max_element(px, px + corners);
-  const int top = *std::min_element(py, py + corners), bottom = *std::max_element(py, py + corners);
+  const int left = *std::min_element(px, px + corners);
+  const int right = *std::max_element(px, px + corners);
+  const int top = *std::min_element(py, py + corners);
+  const int bottom = *std::max_element(py, py + corners);
   return (long long)right + reach < (long long)ClipLeft - OriginLeft ||
          (long long)left - reach > (long long)ClipRight - OriginLeft ||
          (long long)bottom + reach < (long long)ClipTop - OriginTop ||
