@@ -627,10 +627,8 @@ TEST_F(RasterWorldTest, PolylinesDrawAsTheirLinesOneByOne) {
     std::vector<int32_t> depths;
     int penX, penY, penZ;
   };
-  auto draw = [&](bool together) {
-    GraphicsDriver.SetViewport(0, 0, 1023, 767);
-    GraphicsDriver.ClearViewport();
-    GraphicsDriver.ClearDepth();
+  // Each case in its viewport and view, its polyline at once or point by point.
+  auto drawCases = [&](bool together) {
     for (const Case& c : cases) {
       GraphicsDriver.SetViewport(c.left, c.top, c.right, c.bottom);
       ViewState.OriginX = c.originX, ViewState.OriginY = c.originY;
@@ -646,6 +644,12 @@ TEST_F(RasterWorldTest, PolylinesDrawAsTheirLinesOneByOne) {
         for (size_t i = 1; i < x.size(); ++i) Line3(x[i], y[i], z[i]);
       }
     }
+  };
+  auto draw = [&](bool together) {
+    GraphicsDriver.SetViewport(0, 0, 1023, 767);
+    GraphicsDriver.ClearViewport();
+    GraphicsDriver.ClearDepth();
+    drawCases(together);
     Picture p{Snapshot(0, 0, 1023, 767), {}, PenX, PenY, PenZ};
     for (int y = 0; y < 768; ++y)
       for (int x = 0; x < 1024; ++x) p.depths.push_back(DepthAt(x, y));
@@ -669,16 +673,7 @@ TEST_F(RasterWorldTest, PolylinesDrawAsTheirLinesOneByOne) {
   GraphicsDriver.DepthLineTo = [](int x, int y, int z) { into->push_back({'l', x, y, z}); };
   for (bool together : {false, true}) {
     into = &calls[together];
-    for (const Case& c : cases) {
-      std::vector<float> x, y, z;
-      for (const Vec3& p : c.points) x.push_back(p.x), y.push_back(p.y), z.push_back(p.z);
-      if (together) {
-        DepthPolyline3(x.data(), y.data(), z.data(), int(x.size()));
-      } else {
-        Move3(x[0], y[0], z[0]);
-        for (size_t i = 1; i < x.size(); ++i) Line3(x[i], y[i], z[i]);
-      }
-    }
+    drawCases(together);
   }
   EXPECT_EQ(calls[1], calls[0]);
   EXPECT_GT(calls[0].size(), 700u);
