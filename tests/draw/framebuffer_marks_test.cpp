@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ class FramebufferMarksTest : public FrameworkTest {
       const bool shortOne = sparse || rng() % 2 == 0;
       const int bx = shortOne ? ax + int(rng() % 7) - 3 : coord(w);
       const int by = shortOne ? ay + int(rng() % 7) - 3 : coord(h);
+      if (k % 50 == 0) {  // a curve, projected and drawn as a whole
+        float wx[24], wy[24], wz[24];
+        const float cx = float(coord(400)) - 200, cy = float(coord(300)) - 150, r = float(rng() % 30);
+        for (int i = 0; i < 24; ++i)
+          wx[i] = cx + r * std::cos(float(i) / 4), wy[i] = cy + r * std::sin(float(i) / 4), wz[i] = 0;
+        GraphicsDriver.SetXorMode(0);
+        GraphicsDriver.SetLineStyle(0, 0, 1);
+        DepthPolyline3(wx, wy, wz, 24);
+        continue;
+      }
       switch (rng() % (sparse ? 7 : 9)) {
         case 0: GraphicsDriver.Line(ax, ay, bx, by); break;
         case 1: GraphicsDriver.DepthLine(ax, ay, depth(), bx, by, depth()); break;
