@@ -218,7 +218,7 @@ static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour, bool becom
   const int c0 = TileOf(cx1) + (cx1 > TileOf(cx1) * TileWidth), c1 = TileOf(cx2) - (cx2 < TileEnd(TileOf(cx2)));
   const uint64_t covered = c0 <= c1 ? TileSpan(c0, c1) : 0;
   if (colour == CleanColour) {
-    ++TileMarksTaken;
+    uint64_t cleaned = 0;
     // Ordinary stores: what is cleared is mostly drawn again at once, and stays in the cache.
     for (int y = cy1; y <= cy2; ++y) {
       RowTiles& row = FramebufferTiles[size_t(y)];
@@ -230,8 +230,10 @@ static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour, bool becom
         m &= ~TileSpan(c, e - 1);
       }
       row.damaged |= todo;
+      cleaned |= row.painted & covered;
       row.painted &= ~covered;
     }
+    if (cleaned != 0) ++TileMarksTaken;
     return;
   }
   FillPixels(cx1, cy1, cx2, cy2, colour);

@@ -49,7 +49,7 @@ using LargePixels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
 using LargeCells = std::vector<int32_t, ZeroedAllocator<int32_t>>;
 
 // The framebuffer: at least 3000 x 2000 pixels, grown to the client size when that is larger.
-extern LargePixels ShadowMap;  // zero where never written
+extern LargePixels ShadowMap;  // zero where never written; a writer marks what it writes (below)
 extern int ShadowWidth;
 extern int ShadowHeight;
 
