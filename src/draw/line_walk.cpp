@@ -449,7 +449,7 @@ MarkedBox Marked{0, 0, -1, -1, 0};
 // the device clip: every pixel its walk writes straight into the map lies in that box. Whole
 // tiles of eight rows around it are marked, so that the next short segments of a curve mostly
 // find their tiles marked and need not mark them again.
-inline void MarkSegment(const Segment& s) {
+[[gnu::always_inline]] inline void MarkSegment(const Segment& s) {
   const i64 x1 = std::min(s.x1, s.x2), y1 = std::min(s.y1, s.y2);
   const i64 x2 = std::max(s.x1, s.x2), y2 = std::max(s.y1, s.y2);
   if (x1 >= Marked.x1 && x2 <= Marked.x2 && y1 >= Marked.y1 && y2 <= Marked.y2 &&
