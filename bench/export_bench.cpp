@@ -32,8 +32,8 @@ long Export(bool (*writer)(OutputFile&, std::string&), const std::string& path) 
   AttachOutputFile(stream, f);
   std::string extra;
   writer(f, extra);
-  const long size = std::ftell(stream);
-  std::fclose(stream);
+  const long size = long(f.Written);
+  FinishOutputFile(f);  // the last block, and the stream closed
   return size;
 }
 

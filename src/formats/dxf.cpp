@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "draw/console_text.h"
 #include "formats/file_browser.h"
@@ -44,46 +45,99 @@ void Put(std::string_view line) {
   if (DxfFile) WriteLine(*DxfFile, line);
 }
 
-char* PutPadded(char* p, std::string_view s, int width) {
-  for (int n = width - int(s.size()); n > 0; --n) *p++ = ' ';
-  return std::copy(s.begin(), s.end(), p);
-}
+char* PutText(char* p, std::string_view s) { return std::copy(s.begin(), s.end(), p); }
 
 char* PutLineEnd(char* p) {
   *p++ = '\r', *p++ = '\n';
   return p;
 }
 
-// A group: the code right-aligned in two characters on one line, the value right-aligned in
-// width on the next, handed to the file in one piece (a long text after its code line).
-void PutGroup(int code, std::string_view value, int width = 0) {
-  if (!DxfFile) return;
-  char digits[24];
-  const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, code).ptr;
-  char line[FixedCharsRoom + 64];
-  char* p = PutLineEnd(PutPadded(line, {digits, size_t(digitsEnd - digits)}, 2));
-  if (value.size() > FixedCharsRoom) {
-    WriteText(*DxfFile, {line, size_t(p - line)});
-    return WriteLine(*DxfFile, value);
-  }
-  p = PutLineEnd(PutPadded(p, value, width));
-  WriteText(*DxfFile, {line, size_t(p - line)});
+// A value right-aligned in width, and its line end.
+char* PutValue(char* p, std::string_view s, int width) {
+  for (int n = width - int(s.size()); n > 0; --n) *p++ = ' ';
+  return PutLineEnd(PutText(p, s));
 }
 
-void DxfPoint(int base, int k) {
-  float x = 0, y = 0, z = 0;
-  GetPoint(k, x, y, z);
-  DxfGroup(base, x);
-  DxfGroup(base + 10, y);
-  DxfGroup(base + 20, z);
+// The code line of a group: the code right-aligned in two characters.
+char* PutCode(char* p, int code) {
+  if (code >= 0 && code < 100) {
+    *p++ = code < 10 ? ' ' : char('0' + code / 10);
+    *p++ = char('0' + code % 10);
+    return PutLineEnd(p);
+  }
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+  return PutValue(p, {digits, size_t(end - digits)}, 2);
+}
+
+char* PutInteger(char* p, int value) {
+  return PutLineEnd(std::to_chars(p, p + 12, value).ptr);
+}
+
+// Room for a group of a real value: the code line and FixedChars' longest text of a float.
+constexpr size_t RealGroupRoom = 64;
+
+// A real with 3 decimals right-aligned in 6 characters, as FixedChars writes it: a float times
+// 1000 is exact in a double (24 + 10 bits), so rounding that product half to even gives the
+// digits FixedChars computes from the binary value. Values too large for that go through
+// FixedChars itself.
+char* PutReal(char* p, float value) {
+  const double scaled = double(value) * 1000.0;
+  if (!(std::fabs(scaled) < 1e15)) {
+    char buf[FixedCharsRoom];
+    return PutValue(p, FixedChars(buf, value, 3), 6);
+  }
+  constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+  const double rounded = (scaled + Shifter) - Shifter;  // nearest, ties to even
+  uint64_t q = uint64_t(std::fabs(rounded));
+  // The digits from the last one back, at least one before the point.
+  char digits[24];
+  char* d = digits + sizeof digits;
+  for (int k = 0; k < 3; ++k) *--d = char('0' + q % 10), q /= 10;
+  *--d = '.';
+  do *--d = char('0' + q % 10), q /= 10;
+  while (q != 0);
+  if (rounded != 0 && std::signbit(value)) *--d = '-';
+  return PutValue(p, {d, size_t(digits + sizeof digits - d)}, 6);
+}
+
+// The groups of one entity, formatted in place in the file's buffer (room for `room` bytes)
+// and handed to the file as a whole.
+class Groups {
+ public:
+  explicit Groups(size_t room) : start_(DxfFile ? TextRoom(*DxfFile, room) : nullptr), p_(start_) {}
+  ~Groups() {
+    if (start_) WrittenTo(*DxfFile, p_);
+  }
+  explicit operator bool() const { return start_ != nullptr; }
+  // Literal groups, line ends included.
+  Groups& Lines(std::string_view s) { return p_ = PutText(p_, s), *this; }
+  Groups& Integer(int code, int value) { return p_ = PutInteger(PutCode(p_, code), value), *this; }
+  Groups& Real(int code, float value) { return p_ = PutReal(PutCode(p_, code), value), *this; }
+  Groups& Text(int code, std::string_view value) {
+    return p_ = PutLineEnd(PutText(PutCode(p_, code), value)), *this;
+  }
+  // The three coordinates of point k under the codes base, base + 10 and base + 20.
+  Groups& Point(int base, int k) {
+    float x = 0, y = 0, z = 0;
+    GetPoint(k, x, y, z);
+    return Real(base, x).Real(base + 10, y).Real(base + 20, z);
+  }
+
+ private:
+  char* const start_;
+  char* p_;
+};
+
+constexpr size_t EntityRoom = 64;  // an entity's groups besides its reals
+
+void TextGroup(int code, std::string_view value) {
+  if (Groups g{EntityRoom + value.size()}) g.Text(code, value);
 }
 
 void DxfLine(int k1, int k2) {
-  DxfGroup(0, "LINE");
-  DxfGroup(62, ExportColour);
-  DxfGroup(8, 1);
-  DxfPoint(10, k1);
-  DxfPoint(11, k2);
+  if (Groups g{EntityRoom + 6 * RealGroupRoom})
+    g.Lines(" 0\r\nLINE\r\n").Integer(62, ExportColour).Lines(" 8\r\n1\r\n").Point(10, k1).Point(11, k2);
 }
 
 void DxfElement(int i) {
@@ -91,23 +145,17 @@ void DxfElement(int i) {
   GetElement(i, s, e, type, colour);
   const int a = std::abs(s);
   if (s > 0 && a == e) {
-    DxfGroup(0, "POINT");
-    DxfGroup(62, ExportColour);
-    DxfGroup(8, 1);
-    DxfPoint(10, a);
+    if (Groups g{EntityRoom + 3 * RealGroupRoom})
+      g.Lines(" 0\r\nPOINT\r\n").Integer(62, ExportColour).Lines(" 8\r\n1\r\n").Point(10, a);
   } else if (s > 0 && a + 1 == e) {
     DxfLine(a, a + 1);
   } else if (s > 0 && e > a) {
-    DxfGroup(0, "POLYLINE");
-    DxfGroup(66, 1);
-    DxfGroup(62, ExportColour);
-    DxfGroup(8, 1);
-    for (int k = a; k <= e; ++k) {
-      DxfGroup(0, "VERTEX");
-      DxfGroup(8, 1);
-      DxfPoint(10, k);
-    }
-    DxfGroup(0, "SEQEND");
+    if (Groups g{EntityRoom})
+      g.Lines(" 0\r\nPOLYLINE\r\n66\r\n1\r\n").Integer(62, ExportColour).Lines(" 8\r\n1\r\n");
+    for (int k = a; k <= e; ++k)
+      if (Groups g{EntityRoom + 3 * RealGroupRoom})
+        g.Lines(" 0\r\nVERTEX\r\n 8\r\n1\r\n").Point(10, k);
+    if (Groups g{EntityRoom}) g.Lines(" 0\r\nSEQEND\r\n");
   } else if (s < 0) {
     for (int k = a; k + 1 <= e; k += 2) DxfLine(k, k + 1);
   }
@@ -133,19 +181,16 @@ void DxfText(int j) {
 }
 }  // namespace
 
-void DxfGroup(int code, const std::string& value) { PutGroup(code, value); }
+void DxfGroup(int code, const std::string& value) { TextGroup(code, value); }
 
-void DxfGroup(int code, const char* value) { PutGroup(code, value); }
+void DxfGroup(int code, const char* value) { TextGroup(code, value); }
 
 void DxfGroup(int code, int value) {
-  char digits[24];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  PutGroup(code, {digits, size_t(end - digits)});
+  if (Groups g{EntityRoom}) g.Integer(code, value);
 }
 
 void DxfGroup(int code, float value) {
-  char buf[FixedCharsRoom];
-  PutGroup(code, FixedChars(buf, value, 3), 6);
+  if (Groups g{RealGroupRoom}) g.Real(code, value);
 }
 
 std::string ToWindowsCyrillic(const std::string& s) {

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "base/encoding.h"
@@ -213,34 +217,115 @@ void AttachOutputFile(std::FILE* stream, OutputFile& f) {
   f.Stream = stream;
 }
 
+// Writes the blocks handed to it on its own thread, one at a time, so that the next block is
+// gathered meanwhile. The stream is the writer's alone from Start until Wait returns.
+struct BlockWriter {
+  explicit BlockWriter(std::FILE* stream) : stream(stream), thread([this] { Run(); }) {}
+  ~BlockWriter() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    changed.notify_all();
+    thread.join();
+  }
+
+  // Waits until the block in hand is written; the errno of the first failed write since the
+  // last Wait, 0 when all went through.
+  int Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return !busy; });
+    const int e = error;
+    error = 0;
+    return e;
+  }
+
+  // Takes the first size bytes of block to write; block comes back as the spare buffer. The
+  // caller has waited for the block before.
+  void Start(std::vector<char>& block, size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      buffer.swap(block);
+      used = size;
+      busy = true;
+    }
+    changed.notify_all();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] { return busy || quit; });
+      if (!busy) return;
+      lock.unlock();
+      const int e = std::fwrite(buffer.data(), 1, used, stream) == used ? 0 : errno;
+      lock.lock();
+      if (!error) error = e;
+      busy = false;
+      changed.notify_all();
+    }
+  }
+
+  std::FILE* const stream;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<char> buffer;
+  size_t used = 0;
+  bool busy = false, quit = false;
+  int error = 0;
+  std::thread thread;  // last: starts when the rest is ready
+};
+
+void BlockWriterEnd::operator()(BlockWriter* writer) const { delete writer; }
+
 namespace {
+// A block of this size goes to the writer thread; the buffer keeps some room beyond it.
 constexpr size_t PendingLimit = size_t(1) << 20;
+constexpr size_t BufferSize = PendingLimit + (size_t(64) << 10);
 
-// Hands the buffer to the stream, making the file with the first block.
-void WritePending(OutputFile& f) {
-  if (!f.Pending.empty() && !f.Failed && OpenStream(f) &&
-      std::fwrite(f.Pending.data(), 1, f.Pending.size(), f.Stream) != f.Pending.size())
-    Fail(f, errno);
-  f.Pending.clear();
+// The errno of a block the writer thread failed to write, taken into the file's state.
+void WaitForWriter(OutputFile& f) {
+  if (!f.Writer) return;
+  if (const int error = f.Writer->Wait()) Fail(f, error);
 }
 
-// Whether text may be added to the buffer; hands a full buffer to the stream.
-bool Writable(OutputFile& f) {
-  if (f.Failed) return false;
-  if (f.Pending.size() >= PendingLimit) WritePending(f);
-  return !f.Failed;
+// Hands the buffer to the stream, making the file with the first block: a full block to the
+// writer thread, the rest at once (after the block in hand).
+void WritePending(OutputFile& f, bool full = false) {
+  WaitForWriter(f);
+  if (f.BufferUsed > 0 && !f.Failed && OpenStream(f)) {
+    if (full) {
+      if (!f.Writer) f.Writer.reset(new BlockWriter(f.Stream));
+      f.Writer->Start(f.Buffer, f.BufferUsed);
+    } else if (std::fwrite(f.Buffer.data(), 1, f.BufferUsed, f.Stream) != f.BufferUsed) {
+      Fail(f, errno);
+    }
+  }
+  f.BufferUsed = 0;
 }
 
-// Adds what append puts at the end of a string; a count only counts it.
-template <class Append>
-void Add(OutputFile& f, Append append) {
-  if (!f.Counting && !Writable(f)) return;
-  const size_t before = f.Pending.size();
-  append(f.Pending);
-  f.Written += f.Pending.size() - before;
-  if (f.Counting) f.Pending.resize(before);
+// Room for n more bytes in the buffer, after handing a full buffer on; nullptr when writing
+// has failed. A count only counts: its text goes into the room and is not kept.
+char* Room(OutputFile& f, size_t n) {
+  if (!f.Counting) {
+    if (f.Failed) return nullptr;
+    if (f.BufferUsed >= PendingLimit) WritePending(f, true);
+    if (f.Failed) return nullptr;
+  }
+  const size_t size = std::max(BufferSize, f.BufferUsed + n);
+  if (f.Buffer.size() < size) f.Buffer.resize(size);
+  return f.Buffer.data() + f.BufferUsed;
 }
 }  // namespace
+
+char* TextRoom(OutputFile& f, size_t n) { return Room(f, n); }
+
+void WrittenTo(OutputFile& f, const char* end) {
+  const size_t n = size_t(end - (f.Buffer.data() + f.BufferUsed));
+  f.Written += n;
+  if (!f.Counting) f.BufferUsed += n;
+}
 
 std::FILE* OutputStream(OutputFile& f) {
   WritePending(f);  // what was written before goes first
@@ -248,24 +333,39 @@ std::FILE* OutputStream(OutputFile& f) {
 }
 
 void WriteText(OutputFile& f, std::string_view text) {
-  if (!text.empty()) Add(f, [&](std::string& s) { s.append(text); });
+  if (text.empty()) return;
+  if (char* p = Room(f, text.size())) WrittenTo(f, std::copy(text.begin(), text.end(), p));
 }
 
 void WriteLine(OutputFile& f, std::string_view text) {
-  WriteText(f, text);
-  WriteText(f, "\r\n");
+  if (char* p = Room(f, text.size() + 2)) {
+    p = std::copy(text.begin(), text.end(), p);
+    *p++ = '\r', *p++ = '\n';
+    WrittenTo(f, p);
+  }
 }
 
+namespace {
+void WritePadded(OutputFile& f, std::string_view text, int width) {
+  const size_t blanks = width > int(text.size()) ? size_t(width) - text.size() : 0;
+  if (char* p = Room(f, blanks + text.size()))
+    WrittenTo(f, std::copy(text.begin(), text.end(), std::fill_n(p, blanks, ' ')));
+}
+}  // namespace
+
 void WriteFixed(OutputFile& f, double value, int width, int decimals) {
-  Add(f, [&](std::string& s) { AppendFixed(s, value, width, decimals); });
+  char buf[FixedCharsRoom];
+  WritePadded(f, FixedChars(buf, value, decimals), width);
 }
 
 void WriteInteger(OutputFile& f, long long value, int width) {
-  Add(f, [&](std::string& s) { AppendInteger(s, value, width); });
+  char buf[24];
+  WritePadded(f, {buf, size_t(std::to_chars(buf, buf + sizeof buf, value).ptr - buf)}, width);
 }
 
 bool FinishOutputFile(OutputFile& f) {
   WritePending(f);
+  f.Writer.reset();
   if (!OpenStream(f)) return false;  // a file with nothing written is still made
   bool ok = !f.Failed;
   if (ok && (std::fflush(f.Stream) != 0 || std::ferror(f.Stream))) Fail(f, errno), ok = false;
@@ -291,7 +391,8 @@ bool FinishOutputFile(OutputFile& f) {
 }
 
 void AbandonOutputFile(OutputFile& f) {
-  f.Pending.clear();
+  f.Writer.reset();  // after the block in hand
+  f.BufferUsed = 0;
   if (f.Stream) std::fclose(f.Stream);
   f.Stream = nullptr;
   std::free(f.Memory);

@@ -3,8 +3,16 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The second thread that writes the full blocks of a long output file (output_file.cpp).
+struct BlockWriter;
+struct BlockWriterEnd {
+  void operator()(BlockWriter* writer) const;  // waits for the block being written
+};
 
 // An output file being written. Stream is the temporary file (or a stream handed in by
 // AttachOutputFile); it is made when the first data reaches it, so that questions asked before
@@ -13,7 +21,11 @@
 // itself could not be made.
 struct OutputFile {
   std::FILE* Stream = nullptr;
-  std::string Pending;   // written text not yet handed to Stream
+  // Written text not yet handed to Stream: the first BufferUsed bytes of Buffer. A full
+  // buffer goes to Writer, which writes it while the next one is filled.
+  std::vector<char> Buffer;
+  size_t BufferUsed = 0;
+  std::unique_ptr<BlockWriter, BlockWriterEnd> Writer;
   std::string Path;      // the file to write, as given to the file system (a link resolved)
   std::string TempPath;  // the temporary file beside it; empty for an attached stream
   bool Failed = false;
@@ -44,9 +56,14 @@ std::FILE* OutputStream(OutputFile& f);
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
 
 // Writes text; WriteLine adds the CR LF line end. The text is gathered in one buffer and
-// handed to the stream in large blocks.
+// handed to the stream in large blocks, which a second thread writes while the next one is
+// gathered; a failed block fails the file as a failed write does.
 void WriteText(OutputFile& f, std::string_view text);
 void WriteLine(OutputFile& f, std::string_view text);
+// For writers that format their text in place: room for up to n bytes at the end of the
+// buffer (nullptr once a write has failed), then WrittenTo with the end of what was put there.
+char* TextRoom(OutputFile& f, size_t n);
+void WrittenTo(OutputFile& f, const char* end);
 // Writes a number as FixedText and IntegerText (right-aligned in width) write it.
 void WriteFixed(OutputFile& f, double value, int width, int decimals);
 void WriteInteger(OutputFile& f, long long value, int width = 0);
