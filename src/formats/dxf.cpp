@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "draw/console_text.h"
 #include "formats/file_browser.h"
@@ -77,6 +78,12 @@ char* PutInteger(char* p, int value) {
 // Room for a group of a real value: the code line and FixedChars' longest text of a float.
 constexpr size_t RealGroupRoom = 64;
 
+// Two decimal digits of 0..99.
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // A real with 3 decimals right-aligned in 6 characters, as FixedChars writes it: a float times
 // 1000 is exact in a double (24 + 10 bits), so rounding that product half to even gives the
 // digits FixedChars computes from the binary value. Values too large for that go through
@@ -89,16 +96,25 @@ char* PutReal(char* p, float value) {
   }
   constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
   const double rounded = (scaled + Shifter) - Shifter;  // nearest, ties to even
-  uint64_t q = uint64_t(std::fabs(rounded));
-  // The digits from the last one back, at least one before the point.
-  char digits[24];
-  char* d = digits + sizeof digits;
-  for (int k = 0; k < 3; ++k) *--d = char('0' + q % 10), q /= 10;
+  uint64_t whole = uint64_t(std::fabs(rounded));
+  const unsigned thousandths = unsigned(whole % 1000);
+  whole /= 1000;
+  // The text, at most 19 characters with its blank, ends at text + 32 and goes to p in one
+  // copy of 24 bytes (the room of a real's group takes the bytes beyond it).
+  char text[56];
+  char* const end = text + 32;
+  char* d = end - 3;
+  d[0] = char('0' + thousandths / 100);
+  std::memcpy(d + 1, DigitPairs + 2 * (thousandths % 100), 2);
   *--d = '.';
-  do *--d = char('0' + q % 10), q /= 10;
-  while (q != 0);
+  for (; whole >= 100; whole /= 100) std::memcpy(d -= 2, DigitPairs + 2 * (whole % 100), 2);
+  if (whole >= 10) std::memcpy(d -= 2, DigitPairs + 2 * whole, 2);
+  else *--d = char('0' + whole);
   if (rounded != 0 && std::signbit(value)) *--d = '-';
-  return PutValue(p, {d, size_t(digits + sizeof digits - d)}, 6);
+  if (end - d < 6) *--d = ' ';  // "0.000" is the shortest text
+  std::memcpy(p, d, 24);
+  p += end - d;
+  return PutLineEnd(p);
 }
 
 // The groups of one entity, formatted in place in the file's buffer (room for `room` bytes)
