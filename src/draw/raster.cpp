@@ -282,6 +282,17 @@ void LineView3(float vx, float vy, float vd) {
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
+bool WorldLinesArePlainLines() {
+  const GraphicsDriverTable& g = GraphicsDriver;
+  return Move3 == DepthMove3 && Line3 == DepthLine3 && XorMode == 0 && LineStyle == 0 &&
+         g.DepthMoveTo == RasterDepthMoveTo && g.DepthLineTo == RasterDepthLineTo &&
+         g.MoveTo == RasterMoveTo && g.LineTo == RasterLineTo;
+}
+
+bool DepthBufferCleared() {
+  return std::all_of(Written.begin(), Written.end(), [](TileRange r) { return r.lo >= r.hi; });
+}
+
 bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach) {
   int left = 0, top = 0, right = 0, bottom = 0;
   for (int c = 0; c < 8; ++c) {

@@ -29,6 +29,8 @@ double UnknownObjectCount() { return 0; }
 double (*PictureObjectCount)() = UnknownObjectCount;
 
 void NoObjectWriter() {}
+bool NoElementRetraced(int, int, int) { return false; }
+bool (*ElementRetraced)(int s, int e, int t);
 
 void (*OutputObject)();
 void (*PenPathOutput)();
@@ -161,7 +163,7 @@ void DrawObject() {
     if (hidden) continue;
     int s = 0, e = -1, t = 0, colour = 0;
     GetElement(i, s, e, t, colour);
-    DrawElement(s, e, t);
+    if (!ElementRetraced(s, e, t)) DrawElement(s, e, t);
   }
   if (hidden) PenAfterElements(drawn);
   GraphicsDriver.SetLineStyle(0, 0, 1);
@@ -274,6 +276,7 @@ void InitTraversal() {
   DxfOutput = NoObjectWriter;
   TreOutput = NoObjectWriter;
   HpglOutput = NoObjectWriter;
+  ElementRetraced = NoElementRetraced;
   StartOutput();
   PictureObjectCount = UnknownObjectCount;
   WID_GRAN = ObjectExtents;

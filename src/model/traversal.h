@@ -40,6 +40,13 @@ extern void (*TreOutput)();      // mode 5
 extern void (*HpglOutput)();     // mode 7: the HPGL pen path
 void NoObjectWriter();
 
+// An export that draws its own trace of each element over the object's picture right after it
+// (the HPGL writer) answers here whether that trace puts every pixel the picture's drawing of
+// element s..e of type t puts: DrawObject then leaves the element to the trace, which makes
+// the same screen. NoElementRetraced, the default, answers false.
+extern bool (*ElementRetraced)(int s, int e, int t);
+bool NoElementRetraced(int s, int e, int t);
+
 // Screen output of the current object; stops before the next element or text when a key
 // is waiting (the key is left in the queue). Lines and points wholly outside the clip
 // rectangle are not drawn; the pen is left where drawing them would have left it.
