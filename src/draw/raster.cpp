@@ -289,8 +289,17 @@ bool WorldLinesArePlainLines() {
          g.MoveTo == RasterMoveTo && g.LineTo == RasterLineTo;
 }
 
-bool DepthBufferCleared() {
-  return std::all_of(Written.begin(), Written.end(), [](TileRange r) { return r.lo >= r.hi; });
+bool DepthClearedInClip() {
+  // Only the tiles marked as written may hold anything else.
+  const int top = std::max(ClipTop, 0), bottom = std::min(ClipBottom, DepthHeight - 1);
+  for (int y = top; y <= bottom; ++y) {
+    const TileRange r = Written[size_t(y >> TileBits)];
+    const int left = std::max(ClipLeft, r.lo << TileBits);
+    const int right = std::min({ClipRight, (r.hi << TileBits) - 1, DepthWidth - 1});
+    for (int x = left; x <= right; ++x)
+      if (DepthAt(x, y) != ClearedDepth) return false;
+  }
+  return true;
 }
 
 bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach) {

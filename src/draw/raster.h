@@ -39,8 +39,8 @@ void LineView3(float vx, float vy, float vd);
 // pixels WorldToPixel gives, wherever no depth test hides them: the default Move3 and Line3,
 // no XOR, solid lines, the drawing layer's own entries.
 bool WorldLinesArePlainLines();
-// True when the depth buffer holds nothing but the cleared depth.
-bool DepthBufferCleared();
+// True when every depth cell inside the clip rectangle holds the cleared depth.
+bool DepthClearedInClip();
 // True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects
 // wholly outside the drawing layer's clip rectangle. The projection is linear and its rounding
 // monotonic, so the box's corners bound the pixels of everything inside it.

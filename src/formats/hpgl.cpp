@@ -1,7 +1,6 @@
 // The HPGL plotter file written from the pen path.
 #include "formats/hpgl.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -32,13 +31,11 @@ void HpglLine(const std::string& s) {
   if (HpglFile) WriteLine(*HpglFile, s);
 }
 
-char* PutChars(char* p, const char* s) {
-  const size_t n = std::strlen(s);
-  std::memcpy(p, s, n);
-  return p + n;
+template <size_t N>
+char* PutChars(char* p, const char (&s)[N]) {
+  std::memcpy(p, s, N - 1);
+  return p + N - 1;
 }
-
-char* PutNumber(char* p, long long v) { return std::to_chars(p, p + 24, v).ptr; }
 }  // namespace
 
 long long PlotterX(float x) {
@@ -57,14 +54,13 @@ std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
 
 void HpglPenPoint(float x, float y, int pen) {
   if (pen < 0) return;
-  if (OutputFile* f = HpglFile) {
-    // The point's lines are gathered here and handed to the file at once.
-    char line[128];
+  // The point's lines, formatted in place in the file's buffer.
+  if (char* const line = HpglFile ? TextRoom(*HpglFile, 96) : nullptr) {
     char* p = line;
-    if (pen > 0) p = PutChars(PutNumber(PutChars(p, "SP"), ExportColour), ";\r\n");
-    p = PutNumber(PutChars(p, pen > 0 ? "PU " : "PD "), PlotterX(x));
-    p = PutChars(PutNumber(PutChars(p, ","), PlotterY(y)), ";\r\n");
-    WriteText(*f, {line, size_t(p - line)});
+    if (pen > 0) p = PutChars(IntegerChars(PutChars(p, "SP"), ExportColour), ";\r\n");
+    p = IntegerChars(pen > 0 ? PutChars(p, "PU ") : PutChars(p, "PD "), PlotterX(x));
+    p = PutChars(IntegerChars(PutChars(p, ","), PlotterY(y)), ";\r\n");
+    WrittenTo(*HpglFile, p);
   }
   TracePenMove(x, y, pen);
 }
@@ -72,7 +68,7 @@ void HpglPenPoint(float x, float y, int pen) {
 namespace {
 // Whether no depth test of the picture can hide anything in this export: every point of the
 // picture, as its extents found them, lies at the depth PictureDepth, and the depth buffer
-// holds nothing after them (the picture clears it when it starts). Lines between such points
+// holds nothing in the clip rectangle after them (the picture clears it when it starts). Lines between such points
 // are drawn at that depth, and a depth test passes at equal depth.
 bool OneDepth = false;
 bool DepthSeen = false;
@@ -80,13 +76,19 @@ int PictureDepth = 0;
 
 void (*ExtentsOutput)();  // the output of the extents replay, which ExtentsAndDepth calls
 
-// Notes whether point k lies at the picture's depth.
+// Notes whether point k lies at the picture's depth. Where the depth axis of the view is the
+// world's z axis, a point of finite x and y at the z of the first point lies at its depth.
+float DepthZ = 0;
 void CheckDepth(int k) {
   float x, y, z;
   GetPoint(k, x, y, z);
+  const double(&m)[3][3] = ViewState.Projection;
+  if (DepthSeen && z == DepthZ && m[2][0] == 0 && m[2][1] == 0 && std::isfinite(x) &&
+      std::isfinite(y))
+    return;
   int px, py, pz;
   WorldToPixelDepth(x, y, z, px, py, pz);
-  if (!DepthSeen) PictureDepth = pz, DepthSeen = true;
+  if (!DepthSeen) PictureDepth = pz, DepthZ = z, DepthSeen = true;
   OneDepth = OneDepth && pz == PictureDepth;
 }
 
@@ -105,7 +107,52 @@ void ExtentsAndOneDepth(float& x1, float& y1, float& x2, float& y2) {
     ObjectExtents(x1, y1, x2, y2);
   }
   // A waiting key may have stopped the extents before the end of the picture.
-  OneDepth = OneDepth && DepthBufferCleared() && !GraphicsDriver.KeyPressed();
+  OneDepth = OneDepth && DepthSeen && DepthClearedInClip() && !GraphicsDriver.KeyPressed();
+}
+
+// The trace of an element drawn by HpglObject after the object's picture: the pen path in a
+// pen above 7 draws a polyline as one solid stroke and a segment list pair by pair, each from a
+// pen-up move, as the picture draws them. Through plain lines the two put the same pixels
+// when every point lands on the same pixel both ways (the pen path rounds its view
+// coordinates to singles first, which may move a point by a pixel), and where the picture's
+// depth tests hide nothing; the picture's depths then decide nothing either.
+// Whether the pixel coordinate of view coordinate v (v = r, a view coordinate of the projection's
+// doubles, or that rounded to a single, as the pen path rounds it) is the same both ways: the
+// quotient by the scale lies farther from a rounding boundary than rounding to a single can
+// move it. False tells nothing.
+bool ClearOfRounding(double r, float centre, float scale) {
+  const double q = (r - centre) / scale;
+  if (!(std::fabs(q) < 1e8)) return false;
+  constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+  const double reach = std::fabs(r) * 0x1p-23 / std::fabs(double(scale)) + 1e-7;
+  return 0.5 - std::fabs(q - ((q + Shifter) - Shifter)) > reach;
+}
+
+// Whether point k lands on the same pixel in the picture and in the trace; false as well when
+// it leaves the picture's one depth.
+bool SamePixelBothWays(int k) {
+  float x, y, z;
+  GetPoint(k, x, y, z);
+  const ViewStateData& v = ViewState;
+  const double(&m)[3][3] = v.Projection;
+  if (DepthEnabled > 0 && !(z == DepthZ && m[2][0] == 0 && m[2][1] == 0 && std::isfinite(x) &&
+                            std::isfinite(y))) {
+    int px, py, pz;
+    WorldToPixelDepth(x, y, z, px, py, pz);
+    // Away from the depth of the extents: this replay does not draw what they saw.
+    if (pz != PictureDepth) return OneDepth = false;
+  }
+  // The rows as the projection computes them.
+  const double r0 = m[0][0] * x + m[0][1] * y + m[0][2] * z;
+  const double r1 = m[1][0] * x + m[1][1] * y + m[1][2] * z;
+  if (ClearOfRounding(r0, v.CentreX, v.ScaleX) && ClearOfRounding(r1, v.CentreY, v.ScaleY))
+    return true;
+  int px, py, tx, ty;
+  float vx, vy;
+  WorldToPixel(x, y, z, px, py);
+  WorldToView(x, y, z, vx, vy);
+  ViewToPixel(vx, vy, tx, ty);
+  return px == tx && py == ty;
 }
 
 // The trace of an element drawn by HpglObject after the object's picture: the pen path in a
@@ -119,17 +166,8 @@ bool HpglTraceCovers(int s, int e, int t) {
   if (OutputMode != OutputToHpgl || PathPenColour <= 7 || e <= a || (s > 0 && t > Polyline) ||
       (DepthEnabled > 0 && !OneDepth) || !WorldLinesArePlainLines())
     return false;
-  for (int k = a; k <= e; ++k) {
-    float x, y, z, vx, vy;
-    GetPoint(k, x, y, z);
-    int px, py, pz, tx, ty;
-    WorldToPixelDepth(x, y, z, px, py, pz);
-    // A point away from the depth of the extents: this replay does not draw what they saw.
-    if (pz != PictureDepth) return OneDepth = false;
-    WorldToView(x, y, z, vx, vy);
-    ViewToPixel(vx, vy, tx, ty);
-    if (px != tx || py != ty) return false;
-  }
+  for (int k = a; k <= e; ++k)
+    if (!SamePixelBothWays(k)) return false;
   return true;
 }
 }  // namespace
