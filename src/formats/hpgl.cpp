@@ -27,24 +27,55 @@ long long Truncated(double v) {
   return (long long)std::trunc(v);
 }
 
-void HpglLine(const std::string& s) {
-  if (HpglFile) WriteLine(*HpglFile, s);
-}
-
 template <size_t N>
 char* PutChars(char* p, const char (&s)[N]) {
   std::memcpy(p, s, N - 1);
   return p + N - 1;
 }
+
+long long PlotterUnits(float v, float origin, float scale) {
+  return Truncated((double(v) - double(origin)) / PlotterUnit * double(scale));
+}
+
+// One pen move's lines: the pen select before a pen-up move, then the move.
+char* PutPenMove(char* p, float x, float y, int pen, int colour, float x0, float y0, float scale) {
+  if (pen > 0) p = PutChars(IntegerChars(PutChars(p, "SP"), colour), ";\r\n");
+  p = IntegerChars(pen > 0 ? PutChars(p, "PU ") : PutChars(p, "PD "), PlotterUnits(x, x0, scale));
+  return PutChars(IntegerChars(PutChars(p, ","), PlotterUnits(y, y0, scale)), ";\r\n");
+}
+constexpr size_t PenMoveRoom = 96;
+
+// The pen moves not yet in the file, which the file's writer thread turns into lines.
+struct PenMove {
+  float x, y;
+  int pen, colour;
+};
+std::vector<PenMove> PenMoves;
+constexpr size_t PenMoveBatch = 16384;
+
+void WritePenMoves() {
+  if (PenMoves.empty() || !HpglFile) return;
+  WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
+                        scale = PlotScale](std::string& text) {
+    text.resize(moves.size() * PenMoveRoom);
+    char* p = text.data();
+    for (const PenMove& m : moves) p = PutPenMove(p, m.x, m.y, m.pen, m.colour, x0, y0, scale);
+    text.resize(size_t(p - text.data()));
+  });
+  PenMoves.clear();
+  PenMoves.reserve(PenMoveBatch);
+}
+
+// A line of its own, after the pen moves before it.
+void HpglLine(const std::string& s) {
+  WritePenMoves();
+  if (HpglFile) WriteLine(*HpglFile, s);
+}
 }  // namespace
 
-long long PlotterX(float x) {
-  return Truncated((double(x) - double(ExtMinX)) / PlotterUnit * double(PlotScale));
-}
+long long PlotterX(float x) { return PlotterUnits(x, ExtMinX, PlotScale); }
 
-long long PlotterY(float y) {
-  return Truncated((double(y) - double(ExtMinY)) / PlotterUnit * double(PlotScale));
-}
+long long PlotterY(float y) { return PlotterUnits(y, ExtMinY, PlotScale); }
 
 std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
   const std::string w = IntegerText(Truncated((double(x2) - double(x1)) / PlotterUnit));
@@ -54,13 +85,14 @@ std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
 
 void HpglPenPoint(float x, float y, int pen) {
   if (pen < 0) return;
-  // The point's lines, formatted in place in the file's buffer.
-  if (char* const line = HpglFile ? TextRoom(*HpglFile, 96) : nullptr) {
-    char* p = line;
-    if (pen > 0) p = PutChars(IntegerChars(PutChars(p, "SP"), ExportColour), ";\r\n");
-    p = IntegerChars(pen > 0 ? PutChars(p, "PU ") : PutChars(p, "PD "), PlotterX(x));
-    p = PutChars(IntegerChars(PutChars(p, ","), PlotterY(y)), ";\r\n");
-    WrittenTo(*HpglFile, p);
+  if (OutputFile* f = HpglFile) {
+    if (!f->Counting) {
+      // Gathered for the writer thread; a count needs the lines at once.
+      PenMoves.push_back({x, y, pen, ExportColour});
+      if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
+    } else if (char* const line = TextRoom(*f, PenMoveRoom)) {
+      WrittenTo(*f, PutPenMove(line, x, y, pen, ExportColour, ExtMinX, ExtMinY, PlotScale));
+    }
   }
   TracePenMove(x, y, pen);
 }
@@ -189,6 +221,7 @@ bool WritePlt(OutputFile& f, std::string&) {
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ExtentsAndOneDepth(x1, y1, x2, y2);
   HpglFile = &f;
+  PenMoves.clear();
   ScopedSwap retraced(ElementRetraced, HpglTraceCovers);
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
   if (!ConfirmOutputSize(f, OutputToHpgl)) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -217,8 +218,9 @@ void AttachOutputFile(std::FILE* stream, OutputFile& f) {
   f.Stream = stream;
 }
 
-// Writes the blocks handed to it on its own thread, one at a time, so that the next block is
-// gathered meanwhile. The stream is the writer's alone from Start until Wait returns.
+// Writes what is handed to it on its own thread, in the order handed: full blocks of text, and
+// text that a TextMaker makes there (so that the program goes on meanwhile). The stream is the
+// writer's alone until Wait returns.
 struct BlockWriter {
   explicit BlockWriter(std::FILE* stream) : stream(stream), thread([this] { Run(); }) {}
   ~BlockWriter() {
@@ -230,38 +232,66 @@ struct BlockWriter {
     thread.join();
   }
 
-  // Waits until the block in hand is written; the errno of the first failed write since the
-  // last Wait, 0 when all went through.
-  int Wait() {
+  // Waits until fewer than `queued` items wait (0: until everything handed is written); the
+  // errno of the first failed write since the last Wait, 0 when all went through.
+  int Wait(size_t queued = 0) {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [this] { return !busy; });
+    changed.wait(lock, [&] { return queued ? items.size() < queued : items.empty() && !busy; });
     const int e = error;
     error = 0;
     return e;
   }
 
-  // Takes the first size bytes of block to write; block comes back as the spare buffer. The
-  // caller has waited for the block before.
+  // Takes the first size bytes of block; block comes back as a spare buffer.
   void Start(std::vector<char>& block, size_t size) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      buffer.swap(block);
-      used = size;
-      busy = true;
-    }
+    std::lock_guard<std::mutex> lock(mutex);
+    Item item;
+    item.bytes.swap(block);
+    item.size = size;
+    if (!spares.empty()) block.swap(spares.back()), spares.pop_back();
+    Add(std::move(item));
+  }
+  void Start(TextMaker make) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Item item;
+    item.make = std::move(make);
+    Add(std::move(item));
+  }
+
+  unsigned long long made = 0;  // bytes the makers made, written or not
+
+ private:
+  struct Item {
+    std::vector<char> bytes;
+    size_t size = 0;
+    TextMaker make;
+  };
+
+  void Add(Item&& item) {
+    items.push_back(std::move(item));
     changed.notify_all();
   }
 
- private:
   void Run() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      changed.wait(lock, [this] { return busy || quit; });
-      if (!busy) return;
+      changed.wait(lock, [this] { return !items.empty() || quit; });
+      if (quit) return;  // what is left is dropped
+      Item item = std::move(items.front());
+      items.pop_front();
+      busy = true;
+      const bool failed = error != 0;
       lock.unlock();
-      const int e = std::fwrite(buffer.data(), 1, used, stream) == used ? 0 : errno;
+      std::string text;
+      if (item.make) item.make(text);
+      const char* data = item.make ? text.data() : item.bytes.data();
+      const size_t size = item.make ? text.size() : item.size;
+      // After a failed write nothing more is written, as the file's own writes stop.
+      const int e = failed || std::fwrite(data, 1, size, stream) == size ? 0 : errno;
       lock.lock();
+      made += text.size();
       if (!error) error = e;
+      if (!item.bytes.empty()) spares.push_back(std::move(item.bytes));
       busy = false;
       changed.notify_all();
     }
@@ -270,8 +300,8 @@ struct BlockWriter {
   std::FILE* const stream;
   std::mutex mutex;
   std::condition_variable changed;
-  std::vector<char> buffer;
-  size_t used = 0;
+  std::deque<Item> items;
+  std::vector<std::vector<char>> spares;
   bool busy = false, quit = false;
   int error = 0;
   std::thread thread;  // last: starts when the rest is ready
@@ -283,24 +313,36 @@ namespace {
 // A block of this size goes to the writer thread; the buffer keeps some room beyond it.
 constexpr size_t PendingLimit = size_t(1) << 20;
 constexpr size_t BufferSize = PendingLimit + (size_t(64) << 10);
+// Items the writer thread may have in hand before the program waits for it.
+constexpr size_t WriterQueue = 4;
 
-// The errno of a block the writer thread failed to write, taken into the file's state.
-void WaitForWriter(OutputFile& f) {
+// The errno of what the writer thread failed to write, taken into the file's state; waits
+// until fewer than `queued` items wait (0: until all is written).
+void WaitForWriter(OutputFile& f, size_t queued = 0) {
   if (!f.Writer) return;
-  if (const int error = f.Writer->Wait()) Fail(f, error);
+  if (const int error = f.Writer->Wait(queued)) Fail(f, error);
 }
 
-// Hands the buffer to the stream, making the file with the first block: a full block to the
-// writer thread, the rest at once (after the block in hand).
-void WritePending(OutputFile& f, bool full = false) {
-  WaitForWriter(f);
-  if (f.BufferUsed > 0 && !f.Failed && OpenStream(f)) {
-    if (full) {
-      if (!f.Writer) f.Writer.reset(new BlockWriter(f.Stream));
-      f.Writer->Start(f.Buffer, f.BufferUsed);
-    } else if (std::fwrite(f.Buffer.data(), 1, f.BufferUsed, f.Stream) != f.BufferUsed) {
+// The writer thread, made with the file's first block; nullptr when the file cannot be made
+// or a write has failed.
+BlockWriter* Writer(OutputFile& f) {
+  if (f.Failed || !OpenStream(f)) return nullptr;
+  if (!f.Writer) f.Writer.reset(new BlockWriter(f.Stream));
+  WaitForWriter(f, WriterQueue);
+  return f.Failed ? nullptr : f.Writer.get();
+}
+
+// Hands the buffer on, making the file with the first block: to the writer thread (`later`),
+// or to the stream at once after all the writer thread has in hand.
+void WritePending(OutputFile& f, bool later = false) {
+  if (later) {
+    if (f.BufferUsed > 0)
+      if (BlockWriter* writer = Writer(f)) writer->Start(f.Buffer, f.BufferUsed);
+  } else {
+    WaitForWriter(f);
+    if (f.BufferUsed > 0 && !f.Failed && OpenStream(f) &&
+        std::fwrite(f.Buffer.data(), 1, f.BufferUsed, f.Stream) != f.BufferUsed)
       Fail(f, errno);
-    }
   }
   f.BufferUsed = 0;
 }
@@ -317,7 +359,27 @@ char* Room(OutputFile& f, size_t n) {
   if (f.Buffer.size() < size) f.Buffer.resize(size);
   return f.Buffer.data() + f.BufferUsed;
 }
+
+// The writer thread's end: what it has in hand written (or dropped), the bytes its makers
+// made counted.
+void EndWriter(OutputFile& f) {
+  if (!f.Writer) return;
+  WaitForWriter(f);
+  f.Written += f.Writer->made;
+  f.Writer.reset();
+}
 }  // namespace
+
+void WriteMade(OutputFile& f, TextMaker make) {
+  if (f.Counting) {
+    std::string text;
+    make(text);
+    f.Written += text.size();
+    return;
+  }
+  WritePending(f, true);  // the text before goes first
+  if (BlockWriter* writer = Writer(f)) writer->Start(std::move(make));
+}
 
 char* TextRoom(OutputFile& f, size_t n) { return Room(f, n); }
 
@@ -365,7 +427,7 @@ void WriteInteger(OutputFile& f, long long value, int width) {
 
 bool FinishOutputFile(OutputFile& f) {
   WritePending(f);
-  f.Writer.reset();
+  EndWriter(f);
   if (!OpenStream(f)) return false;  // a file with nothing written is still made
   bool ok = !f.Failed;
   if (ok && (std::fflush(f.Stream) != 0 || std::ferror(f.Stream))) Fail(f, errno), ok = false;
@@ -391,7 +453,7 @@ bool FinishOutputFile(OutputFile& f) {
 }
 
 void AbandonOutputFile(OutputFile& f) {
-  f.Writer.reset();  // after the block in hand
+  f.Writer.reset();  // after the item in hand; the rest is dropped
   f.BufferUsed = 0;
   if (f.Stream) std::fclose(f.Stream);
   f.Stream = nullptr;
