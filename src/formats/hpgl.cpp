@@ -56,11 +56,11 @@ constexpr size_t PenMoveBatch = 16384;
 void WritePenMoves() {
   if (PenMoves.empty() || !HpglFile) return;
   WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
-                        scale = PlotScale](std::string& text) {
-    text.resize(moves.size() * PenMoveRoom);
+                        scale = PlotScale](std::vector<char>& text) {
+    if (text.size() < moves.size() * PenMoveRoom) text.resize(moves.size() * PenMoveRoom);
     char* p = text.data();
     for (const PenMove& m : moves) p = PutPenMove(p, m.x, m.y, m.pen, m.colour, x0, y0, scale);
-    text.resize(size_t(p - text.data()));
+    return size_t(p - text.data());
   });
   PenMoves.clear();
   PenMoves.reserve(PenMoveBatch);

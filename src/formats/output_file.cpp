@@ -282,14 +282,13 @@ struct BlockWriter {
       busy = true;
       const bool failed = error != 0;
       lock.unlock();
-      std::string text;
-      if (item.make) item.make(text);
+      const size_t made = item.make ? item.make(text) : 0;
       const char* data = item.make ? text.data() : item.bytes.data();
-      const size_t size = item.make ? text.size() : item.size;
+      const size_t size = item.make ? made : item.size;
       // After a failed write nothing more is written, as the file's own writes stop.
       const int e = failed || std::fwrite(data, 1, size, stream) == size ? 0 : errno;
       lock.lock();
-      made += text.size();
+      this->made += made;
       if (!error) error = e;
       if (!item.bytes.empty()) spares.push_back(std::move(item.bytes));
       busy = false;
@@ -302,6 +301,7 @@ struct BlockWriter {
   std::condition_variable changed;
   std::deque<Item> items;
   std::vector<std::vector<char>> spares;
+  std::vector<char> text;  // the makers' buffer
   bool busy = false, quit = false;
   int error = 0;
   std::thread thread;  // last: starts when the rest is ready
@@ -372,9 +372,8 @@ void EndWriter(OutputFile& f) {
 
 void WriteMade(OutputFile& f, TextMaker make) {
   if (f.Counting) {
-    std::string text;
-    make(text);
-    f.Written += text.size();
+    std::vector<char> text;
+    f.Written += make(text);
     return;
   }
   WritePending(f, true);  // the text before goes first

@@ -65,11 +65,12 @@ void WriteLine(OutputFile& f, std::string_view text);
 // buffer (nullptr once a write has failed), then WrittenTo with the end of what was put there.
 char* TextRoom(OutputFile& f, size_t n);
 void WrittenTo(OutputFile& f, const char* end);
-// Text that make appends to the string it is given, written after the text before it and
-// before the text after it. It runs on the file's writer thread, while the program goes on:
-// it may read only what it holds itself. A count (or a file that cannot be written) runs it at
-// once. Written counts its text when the file is finished.
-using TextMaker = std::function<void(std::string& text)>;
+// Text that make writes at the start of the buffer it is given (grown as needed; it returns
+// the length), written after the text before it and before the text after it. It runs on the
+// file's writer thread, while the program goes on: it may read only what it holds itself. A
+// count (or a file that cannot be written) runs it at once. Written counts its text when the
+// file is finished.
+using TextMaker = std::function<size_t(std::vector<char>& buffer)>;
 void WriteMade(OutputFile& f, TextMaker make);
 // Writes a number as FixedText and IntegerText (right-aligned in width) write it.
 void WriteFixed(OutputFile& f, double value, int width, int decimals);
