@@ -117,13 +117,31 @@ char* PutReal(char* p, float value) {
   return PutLineEnd(p);
 }
 
-// The groups of one entity, formatted in place in the file's buffer (room for `room` bytes)
-// and handed to the file as a whole.
+// Where the groups of the entities go: the file's buffer, or the text a batch of elements
+// makes on the file's writer thread.
+struct FileSink {
+  char* Room(size_t n);
+  void Done(const char* end) { WrittenTo(*DxfFile, end); }
+};
+
+struct TextSink {
+  std::vector<char>& text;
+  size_t used = 0;
+  char* Room(size_t n) {
+    if (text.size() < used + n) text.resize(std::max(used + n, 2 * text.size()));
+    return text.data() + used;
+  }
+  void Done(const char* end) { used = size_t(end - text.data()); }
+};
+
+// The groups of one entity, formatted in place in the sink's room for `room` bytes and handed
+// on as a whole.
+template <class Sink>
 class Groups {
  public:
-  explicit Groups(size_t room) : start_(DxfFile ? TextRoom(*DxfFile, room) : nullptr), p_(start_) {}
+  Groups(Sink& sink, size_t room) : sink_(sink), start_(sink.Room(room)), p_(start_) {}
   ~Groups() {
-    if (start_) WrittenTo(*DxfFile, p_);
+    if (start_) sink_.Done(p_);
   }
   explicit operator bool() const { return start_ != nullptr; }
   // Literal groups, line ends included.
@@ -133,49 +151,110 @@ class Groups {
   Groups& Text(int code, std::string_view value) {
     return p_ = PutLineEnd(PutText(PutCode(p_, code), value)), *this;
   }
-  // The three coordinates of point k under the codes base, base + 10 and base + 20.
-  Groups& Point(int base, int k) {
-    float x = 0, y = 0, z = 0;
-    GetPoint(k, x, y, z);
-    return Real(base, x).Real(base + 10, y).Real(base + 20, z);
+  // The three coordinates of a point under the codes base, base + 10 and base + 20.
+  Groups& Point(int base, const float (&v)[3]) {
+    return Real(base, v[0]).Real(base + 10, v[1]).Real(base + 20, v[2]);
   }
 
  private:
+  Sink& sink_;
   char* const start_;
   char* p_;
 };
 
 constexpr size_t EntityRoom = 64;  // an entity's groups besides its reals
 
-void TextGroup(int code, std::string_view value) {
-  if (Groups g{EntityRoom + value.size()}) g.Text(code, value);
+// The entities of element s..e in colour: a point, a line, a polyline of vertices, or the
+// lines of a segment list. points(k, v) gives point k. Without points it writes nothing.
+template <class Sink, class Points>
+void PutElement(Sink& sink, int s, int e, int colour, Points points) {
+  const int a = std::abs(s);
+  float v[3], w[3];
+  auto line = [&](int k) {
+    points(k, v), points(k + 1, w);
+    if (Groups g{sink, EntityRoom + 6 * RealGroupRoom})
+      g.Lines(" 0\r\nLINE\r\n").Integer(62, colour).Lines(" 8\r\n1\r\n").Point(10, v).Point(11, w);
+  };
+  if (s > 0 && a == e) {
+    points(a, v);
+    if (Groups g{sink, EntityRoom + 3 * RealGroupRoom})
+      g.Lines(" 0\r\nPOINT\r\n").Integer(62, colour).Lines(" 8\r\n1\r\n").Point(10, v);
+  } else if (s > 0 && a + 1 == e) {
+    line(a);
+  } else if (s > 0 && e > a) {
+    if (Groups g{sink, EntityRoom})
+      g.Lines(" 0\r\nPOLYLINE\r\n66\r\n1\r\n").Integer(62, colour).Lines(" 8\r\n1\r\n");
+    for (int k = a; k <= e; ++k) {
+      points(k, v);
+      if (Groups g{sink, EntityRoom + 3 * RealGroupRoom})
+        g.Lines(" 0\r\nVERTEX\r\n 8\r\n1\r\n").Point(10, v);
+    }
+    if (Groups g{sink, EntityRoom}) g.Lines(" 0\r\nSEQEND\r\n");
+  } else if (s < 0) {
+    for (int k = a; k + 1 <= e; k += 2) line(k);
+  }
 }
 
-void DxfLine(int k1, int k2) {
-  if (Groups g{EntityRoom + 6 * RealGroupRoom})
-    g.Lines(" 0\r\nLINE\r\n").Integer(62, ExportColour).Lines(" 8\r\n1\r\n").Point(10, k1).Point(11, k2);
+void StoredPoint(int k, float (&v)[3]) { GetPoint(k, v[0], v[1], v[2]); }
+
+// Elements whose entities the file's writer thread formats: each with its colour and a copy
+// of its points, from start on in points.
+struct Batch {
+  struct Element {
+    int s, e, colour;
+    size_t start;
+  };
+  std::vector<Element> elements;
+  std::vector<float> points;
+};
+Batch Pending;
+constexpr size_t BatchPoints = 16384;
+
+void WriteBatch() {
+  if (Pending.elements.empty()) return;
+  WriteMade(*DxfFile, [batch = std::move(Pending)](std::vector<char>& text) {
+    TextSink sink{text};
+    for (const Batch::Element& el : batch.elements) {
+      const float* const first = batch.points.data() + el.start;
+      const int a = std::abs(el.s);
+      PutElement(sink, el.s, el.e, el.colour, [&](int k, float (&v)[3]) {
+        const float* p = first + 3 * size_t(k - a);
+        v[0] = p[0], v[1] = p[1], v[2] = p[2];
+      });
+    }
+    return sink.used;
+  });
+  Pending = Batch{};
+}
+
+char* FileSink::Room(size_t n) {
+  WriteBatch();  // the elements before go first
+  return TextRoom(*DxfFile, n);
+}
+
+void TextGroup(int code, std::string_view value) {
+  if (!DxfFile) return;
+  FileSink sink;
+  if (Groups g{sink, EntityRoom + value.size()}) g.Text(code, value);
 }
 
 void DxfElement(int i) {
   int s = 0, e = 0, type = 0, colour = 0;
   GetElement(i, s, e, type, colour);
   const int a = std::abs(s);
-  if (s > 0 && a == e) {
-    if (Groups g{EntityRoom + 3 * RealGroupRoom})
-      g.Lines(" 0\r\nPOINT\r\n").Integer(62, ExportColour).Lines(" 8\r\n1\r\n").Point(10, a);
-  } else if (s > 0 && a + 1 == e) {
-    DxfLine(a, a + 1);
-  } else if (s > 0 && e > a) {
-    if (Groups g{EntityRoom})
-      g.Lines(" 0\r\nPOLYLINE\r\n66\r\n1\r\n").Integer(62, ExportColour).Lines(" 8\r\n1\r\n");
-    for (int k = a; k <= e; ++k)
-      if (Groups g{EntityRoom + 3 * RealGroupRoom})
-        g.Lines(" 0\r\nVERTEX\r\n 8\r\n1\r\n").Point(10, k);
-    if (Groups g{EntityRoom}) g.Lines(" 0\r\nSEQEND\r\n");
-  } else if (s < 0) {
-    for (int k = a; k + 1 <= e; k += 2) DxfLine(k, k + 1);
+  if (!DxfFile || e < a) return;
+  if (DxfFile->Counting) {
+    FileSink sink;
+    return PutElement(sink, s, e, ExportColour, StoredPoint);
   }
-  // An element without points (its end before its start) writes nothing.
+  // Gathered for the writer thread: the element and a copy of its points.
+  Pending.elements.push_back({s, e, ExportColour, Pending.points.size()});
+  for (int k = a; k <= e; ++k) {
+    float v[3];
+    StoredPoint(k, v);
+    Pending.points.insert(Pending.points.end(), v, v + 3);
+  }
+  if (Pending.points.size() >= 3 * BatchPoints) WriteBatch();
 }
 
 void DxfText(int j) {
@@ -202,11 +281,15 @@ void DxfGroup(int code, const std::string& value) { TextGroup(code, value); }
 void DxfGroup(int code, const char* value) { TextGroup(code, value); }
 
 void DxfGroup(int code, int value) {
-  if (Groups g{EntityRoom}) g.Integer(code, value);
+  if (!DxfFile) return;
+  FileSink sink;
+  if (Groups g{sink, EntityRoom}) g.Integer(code, value);
 }
 
 void DxfGroup(int code, float value) {
-  if (Groups g{RealGroupRoom}) g.Real(code, value);
+  if (!DxfFile) return;
+  FileSink sink;
+  if (Groups g{sink, RealGroupRoom}) g.Real(code, value);
 }
 
 std::string ToWindowsCyrillic(const std::string& s) {
@@ -257,6 +340,7 @@ void WriteDxfObject() {
 
 bool WriteDxf(OutputFile& f, std::string&) {
   DxfFile = &f;
+  Pending = Batch{};
   WriteDxfHeader();
   DxfGroup(0, "SECTION");
   DxfGroup(2, "ENTITIES");
