@@ -51,7 +51,7 @@ struct PenMove {
   int pen, colour;
 };
 std::vector<PenMove> PenMoves;
-constexpr size_t PenMoveBatch = 16384;
+constexpr size_t PenMoveBatch = 4096;
 
 void WritePenMoves() {
   if (PenMoves.empty() || !HpglFile) return;
@@ -142,27 +142,21 @@ void ExtentsAndOneDepth(float& x1, float& y1, float& x2, float& y2) {
   OneDepth = OneDepth && DepthSeen && DepthClearedInClip() && !GraphicsDriver.KeyPressed();
 }
 
-// The trace of an element drawn by HpglObject after the object's picture: the pen path in a
-// pen above 7 draws a polyline as one solid stroke and a segment list pair by pair, each from a
-// pen-up move, as the picture draws them. Through plain lines the two put the same pixels
-// when every point lands on the same pixel both ways (the pen path rounds its view
-// coordinates to singles first, which may move a point by a pixel), and where the picture's
-// depth tests hide nothing; the picture's depths then decide nothing either.
-// Whether the pixel coordinate of view coordinate v (v = r, a view coordinate of the projection's
-// doubles, or that rounded to a single, as the pen path rounds it) is the same both ways: the
-// quotient by the scale lies farther from a rounding boundary than rounding to a single can
-// move it. False tells nothing.
-bool ClearOfRounding(double r, float centre, float scale) {
-  const double q = (r - centre) / scale;
+// Whether view coordinate r (as the projection computes it in doubles) gives the same pixel
+// coordinate as r rounded to a single, as the pen path rounds it: its quotient by the scale
+// (inverse: 1 / scale) lies farther from a rounding boundary than rounding to a single can
+// move it, with room for the error of multiplying by the inverse. False tells nothing.
+bool ClearOfRounding(double r, float centre, double inverse) {
+  const double q = (r - centre) * inverse;
   if (!(std::fabs(q) < 1e8)) return false;
   constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
-  const double reach = std::fabs(r) * 0x1p-23 / std::fabs(double(scale)) + 1e-7;
+  const double reach = std::fabs(r * inverse) * 0x1p-23 + 1e-7;
   return 0.5 - std::fabs(q - ((q + Shifter) - Shifter)) > reach;
 }
 
 // Whether point k lands on the same pixel in the picture and in the trace; false as well when
 // it leaves the picture's one depth.
-bool SamePixelBothWays(int k) {
+bool SamePixelBothWays(int k, double inverseX, double inverseY) {
   float x, y, z;
   GetPoint(k, x, y, z);
   const ViewStateData& v = ViewState;
@@ -177,7 +171,7 @@ bool SamePixelBothWays(int k) {
   // The rows as the projection computes them.
   const double r0 = m[0][0] * x + m[0][1] * y + m[0][2] * z;
   const double r1 = m[1][0] * x + m[1][1] * y + m[1][2] * z;
-  if (ClearOfRounding(r0, v.CentreX, v.ScaleX) && ClearOfRounding(r1, v.CentreY, v.ScaleY))
+  if (ClearOfRounding(r0, v.CentreX, inverseX) && ClearOfRounding(r1, v.CentreY, inverseY))
     return true;
   int px, py, tx, ty;
   float vx, vy;
@@ -198,8 +192,9 @@ bool HpglTraceCovers(int s, int e, int t) {
   if (OutputMode != OutputToHpgl || PathPenColour <= 7 || e <= a || (s > 0 && t > Polyline) ||
       (DepthEnabled > 0 && !OneDepth) || !WorldLinesArePlainLines())
     return false;
+  const double inverseX = 1 / double(ViewState.ScaleX), inverseY = 1 / double(ViewState.ScaleY);
   for (int k = a; k <= e; ++k)
-    if (!SamePixelBothWays(k)) return false;
+    if (!SamePixelBothWays(k, inverseX, inverseY)) return false;
   return true;
 }
 }  // namespace
