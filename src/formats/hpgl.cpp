@@ -24,7 +24,7 @@ OutputFile* HpglFile = nullptr;
 namespace {
 long long Truncated(double v) {
   if (!(std::fabs(v) < 9e18)) return v > 0 ? 9000000000000000000LL : v < 0 ? -9000000000000000000LL : 0;
-  return (long long)std::trunc(v);
+  return (long long)v;  // toward zero
 }
 
 template <size_t N>
@@ -51,7 +51,7 @@ struct PenMove {
   int pen, colour;
 };
 std::vector<PenMove> PenMoves;
-constexpr size_t PenMoveBatch = 4096;
+constexpr size_t PenMoveBatch = 32768;
 
 void WritePenMoves() {
   if (PenMoves.empty() || !HpglFile) return;
