@@ -158,7 +158,8 @@ bool ClearOfRounding(double r, float centre, double inverse) {
 // it leaves the picture's one depth.
 bool SamePixelBothWays(int k, double inverseX, double inverseY) {
   float x, y, z;
-  GetPoint(k, x, y, z);
+  if (k <= MemoryPoints) x = PointX[k], y = PointY[k], z = PointZ[k];
+  else GetPoint(k, x, y, z);
   const ViewStateData& v = ViewState;
   const double(&m)[3][3] = v.Projection;
   if (DepthEnabled > 0 && !(z == DepthZ && m[2][0] == 0 && m[2][1] == 0 && std::isfinite(x) &&
