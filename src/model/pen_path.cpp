@@ -231,9 +231,15 @@ void PenStroke(float x, float y, float z, int move) {
   LastStrokeY = y;
 }
 
+namespace {
+// The projected points of the element being output, from slot 1 on (kept from one object to
+// the next, so that their room is not made again for every object).
+std::vector<float> PathX(1), PathY(1);
+}  // namespace
+
 void PenPath() {
   const int count = StoredElementCount();
-  std::vector<float> wx(1), wy(1);
+  std::vector<float>&wx = PathX, &wy = PathY;
   for (int i = 1; i <= count; ++i) {
     int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);
