@@ -99,9 +99,11 @@ void HpglPenPoint(float x, float y, int pen) {
 
 namespace {
 // Whether no depth test of the picture can hide anything in this export: every point of the
-// picture, as its extents found them, lies at the depth PictureDepth, and the depth buffer
-// holds nothing in the clip rectangle after them (the picture clears it when it starts). Lines between such points
-// are drawn at that depth, and a depth test passes at equal depth.
+// extents replay lies at the depth PictureDepth, and the depth buffer holds nothing in the clip
+// rectangle after it (the picture clears it when it starts). Lines between such points are
+// drawn at that depth, and a depth test passes at equal depth. The extents leave out parts
+// that lie between those they take; the projection being linear, so do their depths, and the
+// trace check stops leaving elements to the trace at the first point away from that depth.
 bool OneDepth = false;
 bool DepthSeen = false;
 int PictureDepth = 0;

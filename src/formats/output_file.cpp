@@ -233,7 +233,7 @@ struct BlockWriter {
   }
 
   // Waits until fewer than `queued` items wait (0: until everything handed is written); the
-  // errno of the first failed write since the last Wait, 0 when all went through.
+  // errno of the failed write if no Wait has returned it yet, else 0.
   int Wait(size_t queued = 0) {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [&] { return queued ? items.size() < queued : items.empty() && !busy; });
@@ -280,16 +280,16 @@ struct BlockWriter {
       Item item = std::move(items.front());
       items.pop_front();
       busy = true;
-      const bool failed = error != 0;
+      const bool stop = failed;
       lock.unlock();
       const size_t made = item.make ? item.make(text) : 0;
       const char* data = item.make ? text.data() : item.bytes.data();
       const size_t size = item.make ? made : item.size;
       // After a failed write nothing more is written, as the file's own writes stop.
-      const int e = failed || std::fwrite(data, 1, size, stream) == size ? 0 : errno;
+      const int e = stop || std::fwrite(data, 1, size, stream) == size ? 0 : errno;
       lock.lock();
       this->made += made;
-      if (!error) error = e;
+      if (e && !failed) error = e, failed = true;
       if (!item.bytes.empty()) spares.push_back(std::move(item.bytes));
       busy = false;
       changed.notify_all();
@@ -303,7 +303,8 @@ struct BlockWriter {
   std::vector<std::vector<char>> spares;
   std::vector<char> text;  // the makers' buffer
   bool busy = false, quit = false;
-  int error = 0;
+  bool failed = false;  // a write has failed: nothing more is written
+  int error = 0;        // its errno, until Wait takes it
   std::thread thread;  // last: starts when the rest is ready
 };
 

@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-// The second thread that writes the full blocks of a long output file (output_file.cpp).
+// The second thread that writes the full blocks of a long output file and the text of its
+// text makers (output_file.cpp).
 struct BlockWriter;
 struct BlockWriterEnd {
-  void operator()(BlockWriter* writer) const;  // waits for the block being written
+  void operator()(BlockWriter* writer) const;  // after the item in hand; the rest is dropped
 };
 
 // An output file being written. Stream is the temporary file (or a stream handed in by
@@ -23,7 +24,7 @@ struct BlockWriterEnd {
 struct OutputFile {
   std::FILE* Stream = nullptr;
   // Written text not yet handed to Stream: the first BufferUsed bytes of Buffer. A full
-  // buffer goes to Writer, which writes it while the next one is filled.
+  // buffer goes to Writer, which writes it while the next one is filled (made with the first).
   std::vector<char> Buffer;
   size_t BufferUsed = 0;
   std::unique_ptr<BlockWriter, BlockWriterEnd> Writer;
@@ -68,8 +69,8 @@ void WrittenTo(OutputFile& f, const char* end);
 // Text that make writes at the start of the buffer it is given (grown as needed; it returns
 // the length), written after the text before it and before the text after it. It runs on the
 // file's writer thread, while the program goes on: it may read only what it holds itself. A
-// count (or a file that cannot be written) runs it at once. Written counts its text when the
-// file is finished.
+// count runs it at once and counts its text; after a failed write it is dropped. Written counts
+// its text when the file is finished.
 using TextMaker = std::function<size_t(std::vector<char>& buffer)>;
 void WriteMade(OutputFile& f, TextMaker make);
 // Writes a number as FixedText and IntegerText (right-aligned in width) write it.

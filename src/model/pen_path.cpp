@@ -239,7 +239,8 @@ std::vector<float> PathX(1), PathY(1);
 
 void PenPath() {
   const int count = StoredElementCount();
-  std::vector<float>&wx = PathX, &wy = PathY;
+  std::vector<float>& wx = PathX;
+  std::vector<float>& wy = PathY;
   for (int i = 1; i <= count; ++i) {
     int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);
