@@ -149,7 +149,8 @@ void ExtentsAndOneDepth(float& x1, float& y1, float& x2, float& y2) {
 // (inverse: 1 / scale) lies farther from a rounding boundary than rounding to a single can
 // move it, with room for the error of multiplying by the inverse. False tells nothing.
 bool ClearOfRounding(double r, float centre, double inverse) {
-  if (double(float(r)) == r) return true;  // a single already (the top view: r is x or y)
+  // A single already (the top view: r is x or y).
+  if (std::fabs(r) < 1e38 && double(float(r)) == r) return true;
   const double q = (r - centre) * inverse;
   if (!(std::fabs(q) < 1e8)) return false;
   constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
