@@ -63,7 +63,6 @@ void WritePenMoves() {
     return size_t(p - text.data());
   });
   PenMoves.clear();
-  PenMoves.reserve(PenMoveBatch);
 }
 
 // A line of its own, after the pen moves before it.
@@ -88,6 +87,7 @@ void HpglPenPoint(float x, float y, int pen) {
   if (OutputFile* f = HpglFile) {
     if (!f->Counting) {
       // Gathered for the writer thread; a count needs the lines at once.
+      if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
       PenMoves.push_back({x, y, pen, ExportColour});
       if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
     } else if (char* const line = TextRoom(*f, PenMoveRoom)) {
