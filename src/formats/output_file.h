@@ -51,8 +51,9 @@ constexpr int ErrorReadOnlyFile = -1;  // the file exists and is read-only
 bool PrepareOutputFile(const std::string& path, OutputFile& f);
 // PrepareOutputFile and the temporary file at once.
 bool CreateOutputFile(const std::string& path, OutputFile& f);
-// The stream of the file, made now for writers that write to it directly; nullptr (with Failed
-// and Error set) when the file cannot be made.
+// The stream of the file, made now for writers that write to it directly (and then only
+// there: what they write through WriteText after it may reach the file later); nullptr (with
+// Failed and Error set) when the file cannot be made.
 std::FILE* OutputStream(OutputFile& f);
 // Uses an open stream as the output file (tests: a stream on /dev/full).
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
