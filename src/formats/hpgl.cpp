@@ -149,8 +149,7 @@ void ExtentsAndOneDepth(float& x1, float& y1, float& x2, float& y2) {
 // (inverse: 1 / scale) lies farther from a rounding boundary than rounding to a single can
 // move it, with room for the error of multiplying by the inverse. False tells nothing.
 bool ClearOfRounding(double r, float centre, double inverse) {
-  // A single already (the top view: r is x or y).
-  if (std::fabs(r) < 1e38 && double(float(r)) == r) return true;
+  if (std::fabs(r) < 1e38 && double(float(r)) == r) return true;  // a single already
   const double q = (r - centre) * inverse;
   if (!(std::fabs(q) < 1e8)) return false;
   constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
@@ -158,25 +157,43 @@ bool ClearOfRounding(double r, float centre, double inverse) {
   return 0.5 - std::fabs(q - ((q + Shifter) - Shifter)) > reach;
 }
 
+// What the trace check needs of the view: the inverted scales, whether the screen axes are
+// the world's x and y (then a view coordinate is x or y itself, a single already), and whether
+// the depth axis is the world's z.
+struct CheckedView {
+  double inverseX, inverseY;
+  bool axes, depthAlongZ;
+};
+
+CheckedView CurrentCheckedView() {
+  const ViewStateData& v = ViewState;
+  const double(&m)[3][3] = v.Projection;
+  return {1 / double(v.ScaleX), 1 / double(v.ScaleY),
+          m[0][0] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][1] == 1 &&
+              m[1][2] == 0,
+          m[2][0] == 0 && m[2][1] == 0};
+}
+
 // Whether point k lands on the same pixel in the picture and in the trace; false as well when
 // it leaves the picture's one depth.
-bool SamePixelBothWays(int k, double inverseX, double inverseY) {
+bool SamePixelBothWays(int k, const CheckedView& c) {
   float x, y, z;
   if (k <= MemoryPoints) x = PointX[k], y = PointY[k], z = PointZ[k];
   else GetPoint(k, x, y, z);
-  const ViewStateData& v = ViewState;
-  const double(&m)[3][3] = v.Projection;
-  if (DepthEnabled > 0 && !(z == DepthZ && m[2][0] == 0 && m[2][1] == 0 && std::isfinite(x) &&
-                            std::isfinite(y))) {
+  const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+  if (DepthEnabled > 0 && !(finite && c.depthAlongZ && z == DepthZ)) {
     int px, py, pz;
     WorldToPixelDepth(x, y, z, px, py, pz);
     // Away from the depth of the extents: this replay does not draw what they saw.
     if (pz != PictureDepth) return OneDepth = false;
   }
+  if (finite && c.axes) return true;
   // The rows as the projection computes them.
+  const ViewStateData& v = ViewState;
+  const double(&m)[3][3] = v.Projection;
   const double r0 = m[0][0] * x + m[0][1] * y + m[0][2] * z;
   const double r1 = m[1][0] * x + m[1][1] * y + m[1][2] * z;
-  if (ClearOfRounding(r0, v.CentreX, inverseX) && ClearOfRounding(r1, v.CentreY, inverseY))
+  if (ClearOfRounding(r0, v.CentreX, c.inverseX) && ClearOfRounding(r1, v.CentreY, c.inverseY))
     return true;
   int px, py, tx, ty;
   float vx, vy;
@@ -197,9 +214,9 @@ bool HpglTraceCovers(int s, int e, int t) {
   if (OutputMode != OutputToHpgl || PathPenColour <= 7 || e <= a || (s > 0 && t > Polyline) ||
       (DepthEnabled > 0 && !OneDepth) || !WorldLinesArePlainLines())
     return false;
-  const double inverseX = 1 / double(ViewState.ScaleX), inverseY = 1 / double(ViewState.ScaleY);
+  const CheckedView view = CurrentCheckedView();
   for (int k = a; k <= e; ++k)
-    if (!SamePixelBothWays(k, inverseX, inverseY)) return false;
+    if (!SamePixelBothWays(k, view)) return false;
   return true;
 }
 }  // namespace
