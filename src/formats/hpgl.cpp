@@ -94,7 +94,7 @@ void HpglPenPoint(float x, float y, int pen) {
       WrittenTo(*f, PutPenMove(line, x, y, pen, ExportColour, ExtMinX, ExtMinY, PlotScale));
     }
   }
-  TracePenMove(x, y, pen);
+  if (!ObjectRetraced) TracePenMove(x, y, pen);
 }
 
 namespace {
@@ -203,20 +203,30 @@ bool SamePixelBothWays(int k, const CheckedView& c) {
   return px == tx && py == ty;
 }
 
-// The trace of an element drawn by HpglObject after the object's picture: the pen path in a
-// pen above 7 draws a polyline as one solid stroke and a segment list pair by pair, each from a
-// pen-up move, as the picture draws them. Through plain lines the two put the same pixels
-// when every point lands on the same pixel both ways (the pen path rounds its view
-// coordinates to singles first, which may move a point by a pixel), and where the picture's
-// depth tests hide nothing; the picture's depths then decide nothing either.
-bool HpglTraceCovers(int s, int e, int t) {
-  const int a = std::abs(s);
-  if (OutputMode != OutputToHpgl || PathPenColour <= 7 || e <= a || (s > 0 && t > Polyline) ||
+// The trace HpglObject draws after the object's picture: the pen path in a pen above 7 draws
+// each polyline as one solid stroke and a segment list pair by pair, each from a pen-up move,
+// as the picture draws them, and nothing for an element without points. Through plain lines
+// the two put the same pixels when every point lands on the same pixel both ways (the pen path
+// rounds its view coordinates to singles first, which may move a point by a pixel) and no
+// depth test hides any of them; the picture's depths then decide nothing either. So when that
+// holds for every element and the object has no texts (strokes of another font), the trace
+// leaves the picture's pixels in the pen's colour: the picture is drawn in it at once.
+bool HpglRetrace(int& colour) {
+  if (OutputMode != OutputToHpgl || PathPenColour <= 7 || TextCount > 0 || DepthEnabled < 0 ||
       (DepthEnabled > 0 && !OneDepth) || !WorldLinesArePlainLines())
     return false;
   const CheckedView view = CurrentCheckedView();
-  for (int k = a; k <= e; ++k)
-    if (!SamePixelBothWays(k, view)) return false;
+  const int count = StoredElementCount();
+  for (int i = 1; i <= count; ++i) {
+    int s = 0, e = 0, t = 0, c = 0;
+    GetElement(i, s, e, t, c);
+    const int a = std::abs(s);
+    if (e < a) continue;
+    if (e == a || (s > 0 && t > Polyline)) return false;
+    for (int k = a; k <= e; ++k)
+      if (!SamePixelBothWays(k, view)) return false;
+  }
+  colour = PathPenColour;
   return true;
 }
 }  // namespace
@@ -226,6 +236,7 @@ void HpglObject() {
     ScopedSwap device(PenPoint, HpglPenPoint);
     PenPath();
   }
+  ObjectRetraced = false;
   // The pen path drew in pen 15; the next object of the picture keeps the picture's colour.
   SetColourAndShade(ExportColour);
 }
@@ -239,7 +250,7 @@ bool WritePlt(OutputFile& f, std::string&) {
   ExtentsAndOneDepth(x1, y1, x2, y2);
   HpglFile = &f;
   PenMoves.clear();
-  ScopedSwap retraced(ElementRetraced, HpglTraceCovers);
+  ScopedSwap retraced(RetraceObject, HpglRetrace);
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
   if (!ConfirmOutputSize(f, OutputToHpgl)) {
     HpglFile = nullptr;

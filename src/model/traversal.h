@@ -40,12 +40,15 @@ extern void (*TreOutput)();      // mode 5
 extern void (*HpglOutput)();     // mode 7: the HPGL pen path
 void NoObjectWriter();
 
-// An export that draws its own trace of each element over the object's picture right after it
-// (the HPGL writer) answers here whether that trace puts every pixel the picture's drawing of
-// element s..e of type t puts: DrawObject then leaves the element to the trace, which makes
-// the same screen. NoElementRetraced, the default, answers false.
-extern bool (*ElementRetraced)(int s, int e, int t);
-bool NoElementRetraced(int s, int e, int t);
+// An export that draws its own trace of each object over the object's picture right after it
+// (the HPGL writer) answers here, before the object's elements are drawn, whether that trace
+// puts exactly the pixels of their drawing, in one colour, and which. DrawObject then draws
+// the elements in that colour (putting the picture's colour back after them) and sets
+// ObjectRetraced when it drew all of them: the screen then shows what the trace would leave,
+// and the trace need not be drawn. NoRetrace, the default, answers false.
+extern bool (*RetraceObject)(int& colour);
+bool NoRetrace(int& colour);
+extern bool ObjectRetraced;
 
 // Screen output of the current object; stops before the next element or text when a key
 // is waiting (the key is left in the queue). Lines and points wholly outside the clip
