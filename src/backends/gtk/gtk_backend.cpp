@@ -302,24 +302,34 @@ bool Maximised() {
   return w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_MAXIMIZED);
 }
 
+// The display server has mapped the window: GTK's own mapped flag is set as soon as GTK asks
+// for the map, before a window manager has given the window its size.
+bool MappedByServer = false;
+
+gboolean OnMap(GtkWidget*, GdkEvent*, gpointer) {
+  MappedByServer = true;
+  return FALSE;
+}
+
+// The window is mapped and GTK has laid it out at the size it was mapped with.
+bool OnScreenAtItsSize() {
+  GdkWindow* w = gtk_widget_get_window(MainWindow);
+  if (w == nullptr || !MappedByServer) return false;
+  GtkAllocation a;
+  gtk_widget_get_allocation(MainWindow, &a);
+  return a.width == gdk_window_get_width(w) && a.height == gdk_window_get_height(w);
+}
+
 // Runs GTK until the window is on the screen at its final size, so that the framework lays
-// out its first picture for the real client area.
-// Once it is mapped (and maximised), a round trip to the display server brings in every event
-// its requests caused; when none is left to dispatch after that, the size is final.
+// out its first picture for the real client area: a window manager gives the window its size
+// before it maps it.
 void WaitUntilShown(bool maximise) {
-  const auto deadline = Clock::now() + std::chrono::seconds(3);
-  while (Clock::now() < deadline) {
-    if (gtk_events_pending()) {
-      gtk_main_iteration_do(FALSE);
-      continue;
-    }
-    if (gtk_widget_get_mapped(Area) && (!maximise || Maximised())) {
-      gdk_display_sync(gdk_display_get_default());
-      if (!gtk_events_pending()) return;
-      continue;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  bool late = false;
+  const guint timer = g_timeout_add(
+      3000, [](gpointer late) { return *static_cast<bool*>(late) = true, G_SOURCE_REMOVE; }, &late);
+  while (!late && !(OnScreenAtItsSize() && (!maximise || Maximised())))
+    gtk_main_iteration_do(TRUE);
+  if (!late) g_source_remove(timer);
 }
 
 void CreateWindow() {
@@ -328,6 +338,7 @@ void CreateWindow() {
   gtk_window_set_default_size(GTK_WINDOW(MainWindow), 639, 479);  // its size when restored
   gtk_window_move(GTK_WINDOW(MainWindow), 0, 0);
   g_signal_connect(MainWindow, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(MainWindow, "map-event", G_CALLBACK(OnMap), nullptr);
   g_signal_connect(MainWindow, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -395,6 +406,7 @@ void Idle() {
   g_main_context_iteration(nullptr, TRUE);
   WorkStarted = LastPartialFrame = LastPump = Clock::now();
 }
+
 int Width() { return ClientW; }
 int Height() { return ClientH; }
 
@@ -682,7 +694,7 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
   std::setlocale(LC_NUMERIC, "C");
   MainWindow = Area = nullptr;
-  Settled = false;
+  Settled = MappedByServer = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
     WindowTrace = std::fopen(trace, "w");
   WindowBackend = {
