@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 
@@ -80,6 +82,27 @@ bool ReserveLarge(V& buffer, size_t n) {
 }  // namespace
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
+
+void MapPagesInBackground(const void* p, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  // Mapping a page writable for the first time costs more than writing it many times over;
+  // done in a thread of its own, it does not hold up the one that draws. The call only maps
+  // pages: their contents stay as they are, so the drawing may go on meanwhile.
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(p) + bytes;
+  if (bytes == 0 || page == 0) return;
+  std::thread([from, to] { madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); })
+      .detach();
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
+void PrepareFramebufferRows(int rows) {
+  rows = std::clamp(rows, 0, ShadowHeight);
+  MapPagesInBackground(ShadowMap.data(), size_t(rows) * size_t(ShadowWidth) * sizeof(uint32_t));
+}
 
 void InitFramebuffer() {
   FillPalette();

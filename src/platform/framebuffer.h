@@ -62,6 +62,11 @@ void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 // Makes buffer n cells long without writing them: newly allocated memory reads as zero,
 // memory kept from before keeps what it held.
 void ReserveLargeBuffer(LargeCells& buffer, size_t n);
+// Has the memory of the bytes from p mapped by another thread, without changing it: a
+// window that knows its screen before it draws lets its first picture find the pages ready.
+void MapPagesInBackground(const void* p, size_t bytes);
+// The same for the framebuffer's first rows.
+void PrepareFramebufferRows(int rows);
 
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);

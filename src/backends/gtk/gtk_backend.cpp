@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "draw/depth_buffer.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/keymap.h"
@@ -678,6 +679,20 @@ bool PrintSetup(PrintChoice& choice) {
   return chosen && (!choice.preview || !choice.file.empty());
 }
 
+// The framebuffer and the depth buffer are drawn first on as many rows as the screen has: their
+// pages are mapped while GTK builds and shows the window.
+void PrepareBuffersForScreen() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle screen;
+  gdk_monitor_get_geometry(monitor, &screen);
+  const int rows = screen.height * gdk_monitor_get_scale_factor(monitor);
+  PrepareFramebufferRows(rows);
+  PrepareDepthRows(rows);
+}
+
 // Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
 void UseMemorySettingsWithoutSession() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("GSETTINGS_BACKEND")) return;
@@ -693,6 +708,7 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) return false;
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
   std::setlocale(LC_NUMERIC, "C");
+  PrepareBuffersForScreen();
   MainWindow = Area = nullptr;
   Settled = MappedByServer = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
