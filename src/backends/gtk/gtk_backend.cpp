@@ -391,21 +391,36 @@ void Pump() {
   }
 }
 
+// The picture goes to the screen now, not at the frame clock's next tick.
+void ShowChangesNow() {
+  ShowChanges();
+  if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(window, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+}
+
 // The framework waits for a key: its picture is finished and shown at once; then the main
 // loop sleeps until an event (or a timer of GTK's) wakes it.
 void Idle() {
   if (QueuedVersion != FramebufferVersion) {
     TraceEvent("wait");
-    ShowChanges();
-    // The finished picture goes to the screen now, not at the frame clock's next tick.
-    if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
-      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-      gdk_window_process_updates(window, TRUE);
-      G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+    ShowChangesNow();
   }
   g_main_context_iteration(nullptr, TRUE);
   WorkStarted = LastPartialFrame = LastPump = Clock::now();
+}
+
+// The framework pauses for the user to see its picture (the splash screen, a message): the
+// picture is shown first, within the pause, and the work after the pause counts its time for
+// partial pictures from there.
+void Pause(int ms) {
+  const Clock::time_point end =
+      Clock::now() + std::chrono::microseconds(long(ms * 1000 * DelayFactor));
+  ShowChangesNow();
+  std::this_thread::sleep_until(end);
+  WorkStarted = LastPartialFrame = Clock::now();
 }
 
 int Width() { return ClientW; }
@@ -718,6 +733,7 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
       .CreateWindow = CreateWindow,
       .Pump = Pump,
       .Idle = Idle,
+      .Pause = Pause,
       .Width = Width,
       .Height = Height,
       .Destroy = Destroy,
