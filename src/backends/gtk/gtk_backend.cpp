@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -306,16 +307,19 @@ bool Maximised() {
 // The display server has mapped the window: GTK's own mapped flag is set as soon as GTK asks
 // for the map, before a window manager has given the window its size.
 bool MappedByServer = false;
+bool PaintingHeld = false;  // the window is not painted before the first picture is shown
 
 gboolean OnMap(GtkWidget*, GdkEvent*, gpointer) {
   MappedByServer = true;
   return FALSE;
 }
 
-// The window is mapped and GTK has laid it out at the size it was mapped with.
+// The window is mapped and GTK has laid it out at the size it was mapped with (at once, not at
+// its next frame).
 bool OnScreenAtItsSize() {
   GdkWindow* w = gtk_widget_get_window(MainWindow);
   if (w == nullptr || !MappedByServer) return false;
+  gtk_container_check_resize(GTK_CONTAINER(MainWindow));
   GtkAllocation a;
   gtk_widget_get_allocation(MainWindow, &a);
   return a.width == gdk_window_get_width(w) && a.height == gdk_window_get_height(w);
@@ -371,6 +375,11 @@ void CreateWindow() {
       gtk_window_set_default_size(GTK_WINDOW(MainWindow), work.width, work.height);
     }
   }
+  // The window's first paint shows the framework's first picture, the splash screen, not the
+  // empty framebuffer before it: painting is held until the framework first shows a picture.
+  gtk_widget_realize(MainWindow);
+  gdk_window_freeze_updates(gtk_widget_get_window(MainWindow));
+  PaintingHeld = true;
   gtk_widget_show_all(MainWindow);
   WaitUntilShown(maximise);
   gtk_window_present(GTK_WINDOW(MainWindow));
@@ -395,6 +404,7 @@ void Pump() {
 void ShowChangesNow() {
   ShowChanges();
   if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
+    if (std::exchange(PaintingHeld, false)) gdk_window_thaw_updates(window);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_window_process_updates(window, TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
@@ -725,7 +735,7 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   PrepareBuffersForScreen();
   MainWindow = Area = nullptr;
-  Settled = MappedByServer = false;
+  Settled = MappedByServer = PaintingHeld = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
     WindowTrace = std::fopen(trace, "w");
   WindowBackend = {
