@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -83,31 +82,26 @@ bool ReserveLarge(V& buffer, size_t n) {
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
 
-void MapPagesInBackground(const void* p, size_t bytes) {
+void MapPages(MemorySpan span) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  // Mapping a page writable for the first time costs more than writing it many times over;
-  // done in a thread of its own, it does not hold up the one that draws. The call only maps
-  // pages: their contents stay as they are, so the drawing may go on meanwhile. While it maps,
-  // the process's memory map cannot change, so it maps one large page at a time: the other
-  // threads' allocations wait for one page at most.
+  // While it maps, the process's memory map cannot change: one large page at a time, the
+  // other threads' allocations wait for one page at most.
   const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-  const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
-  const uintptr_t to = reinterpret_cast<uintptr_t>(p) + bytes;
-  if (bytes == 0 || page == 0) return;
-  std::thread([from, to] {
-    constexpr uintptr_t step = uintptr_t(1) << 21;
-    for (uintptr_t at = from; at < to; at = (at + step) & ~(step - 1))
-      madvise(reinterpret_cast<void*>(at), std::min(to, (at + step) & ~(step - 1)) - at,
-              MADV_POPULATE_WRITE);
-  }).detach();
+  if (span.bytes == 0 || page == 0) return;
+  const uintptr_t to = reinterpret_cast<uintptr_t>(span.data) + span.bytes;
+  constexpr uintptr_t step = uintptr_t(1) << 21;
+  for (uintptr_t at = reinterpret_cast<uintptr_t>(span.data) & ~(page - 1); at < to;
+       at = (at + step) & ~(step - 1))
+    madvise(reinterpret_cast<void*>(at), std::min(to, (at + step) & ~(step - 1)) - at,
+            MADV_POPULATE_WRITE);
 #else
-  (void)p, (void)bytes;
+  (void)span;
 #endif
 }
 
-void PrepareFramebufferRows(int rows) {
+MemorySpan FramebufferRows(int rows) {
   rows = std::clamp(rows, 0, ShadowHeight);
-  MapPagesInBackground(ShadowMap.data(), size_t(rows) * size_t(ShadowWidth) * sizeof(uint32_t));
+  return {ShadowMap.data(), size_t(rows) * size_t(ShadowWidth) * sizeof(uint32_t)};
 }
 
 void InitFramebuffer() {

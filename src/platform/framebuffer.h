@@ -62,11 +62,15 @@ void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 // Makes buffer n cells long without writing them: newly allocated memory reads as zero,
 // memory kept from before keeps what it held.
 void ReserveLargeBuffer(LargeCells& buffer, size_t n);
-// Has the memory of the bytes from p mapped by another thread, without changing it: a
-// window that knows its screen before it draws lets its first picture find the pages ready.
-void MapPagesInBackground(const void* p, size_t bytes);
-// The same for the framebuffer's first rows.
-void PrepareFramebufferRows(int rows);
+// Maps the pages of a span writable without changing what they hold: a first write to a
+// fresh page costs more than writing it many times over, so a window that knows its screen
+// before it draws has another thread map the pages its first picture will write, meanwhile.
+struct MemorySpan {
+  const void* data;
+  size_t bytes;
+};
+void MapPages(MemorySpan span);
+MemorySpan FramebufferRows(int rows);  // the memory of the framebuffer's first rows
 
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);

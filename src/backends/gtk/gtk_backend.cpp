@@ -2,6 +2,7 @@
 // with keys, mouse, the close question, message boxes, file dialogs and the manual's launch.
 #include "backends/gtk/gtk_backend.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #ifdef GDK_WINDOWING_X11
@@ -14,10 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -704,18 +707,27 @@ bool PrintSetup(PrintChoice& choice) {
   return chosen && (!choice.preview || !choice.file.empty());
 }
 
-// The framebuffer and the depth buffer are drawn first on as many rows as the screen has: their
-// pages are mapped while GTK builds and shows the window.
-void PrepareBuffersForScreen() {
+// While GTK starts, builds and shows the window, a thread of its own reads the fonts'
+// configuration (dozens of files, which the menu bar's first layout needs) and then maps the
+// pages that the first picture writes (MapPages), once the screen is known. One thread for
+// both: mapping keeps the memory map locked, and the reading's allocations would wait for it.
+void PrepareInBackground(std::future<std::vector<MemorySpan>> pages) {
+  std::thread([pages = std::move(pages)]() mutable {
+    FcInit();
+    for (const MemorySpan& span : pages.get()) MapPages(span);
+  }).detach();
+}
+
+// The framebuffer's and the depth buffer's rows that a window on this screen can show.
+std::vector<MemorySpan> ScreenPages() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
   if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr) return;
+  if (monitor == nullptr) return {};
   GdkRectangle screen;
   gdk_monitor_get_geometry(monitor, &screen);
   const int rows = screen.height * gdk_monitor_get_scale_factor(monitor);
-  PrepareFramebufferRows(rows);
-  PrepareDepthRows(rows);
+  return {FramebufferRows(rows), DepthRows(rows)};
 }
 
 // Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
@@ -729,11 +741,16 @@ void UseMemorySettingsWithoutSession() {
 }  // namespace
 
 extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
+  std::promise<std::vector<MemorySpan>> pages;
+  PrepareInBackground(pages.get_future());
   UseMemorySettingsWithoutSession();
-  if (!gtk_init_check(&argc, &argv)) return false;
+  if (!gtk_init_check(&argc, &argv)) {
+    pages.set_value({});
+    return false;
+  }
+  pages.set_value(ScreenPages());
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
   std::setlocale(LC_NUMERIC, "C");
-  PrepareBuffersForScreen();
   MainWindow = Area = nullptr;
   Settled = MappedByServer = PaintingHeld = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
