@@ -62,13 +62,14 @@ void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 // Makes buffer n cells long without writing them: newly allocated memory reads as zero,
 // memory kept from before keeps what it held.
 void ReserveLargeBuffer(LargeCells& buffer, size_t n);
-// Maps the pages of a span writable without changing what they hold: a first write to a
-// fresh page costs more than writing it many times over, so a window that knows its screen
-// before it draws has another thread map the pages its first picture will write, meanwhile.
+
 struct MemorySpan {
   const void* data;
   size_t bytes;
 };
+// Maps the pages of a span writable without changing what they hold. A first write to a
+// fresh page costs more than writing it many times over: a window that knows its screen
+// before it draws has another thread map the pages its first picture will write, meanwhile.
 void MapPages(MemorySpan span);
 MemorySpan FramebufferRows(int rows);  // the memory of the framebuffer's first rows
 

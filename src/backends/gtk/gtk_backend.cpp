@@ -710,7 +710,7 @@ bool PrintSetup(PrintChoice& choice) {
 // While GTK starts, builds and shows the window, a thread of its own reads the fonts'
 // configuration (dozens of files, which the menu bar's first layout needs) and then maps the
 // pages that the first picture writes (MapPages), once the screen is known. One thread for
-// both: mapping keeps the memory map locked, and the reading's allocations would wait for it.
+// both: two more threads at once slow GTK's own start more than they save.
 void PrepareInBackground(std::future<std::vector<MemorySpan>> pages) {
   std::thread([pages = std::move(pages)]() mutable {
     FcInit();
