@@ -334,7 +334,12 @@ bool OnScreenAtItsSize() {
 void WaitUntilShown(bool maximise) {
   bool late = false;
   const guint timer = g_timeout_add(
-      3000, [](gpointer late) { return *static_cast<bool*>(late) = true, G_SOURCE_REMOVE; }, &late);
+      3000,
+      [](gpointer late) -> gboolean {
+        *static_cast<bool*>(late) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &late);
   while (!late && !(OnScreenAtItsSize() && (!maximise || Maximised())))
     gtk_main_iteration_do(TRUE);
   if (!late) g_source_remove(timer);
