@@ -108,12 +108,6 @@ int32_t DepthAt(int x, int y) {
   return d && TileFilled(x, y) ? *d : ClearedDepth;
 }
 
-MemorySpan DepthRows(int rows) {
-  // Rows of tiles lie one after the other: the first rows are the start of the buffer.
-  rows = std::clamp((rows + TileSide - 1) / TileSide * TileSide, 0, DepthHeight);
-  return {DepthBuffer.data(), size_t(rows) * size_t(DepthWidth) * sizeof(int32_t)};
-}
-
 void EnsureDepthSize(int w, int h) {
   auto tiled = [](int v) { return (v + TileSide - 1) / TileSide * TileSide; };
   w = tiled(std::max({w, DepthWidth, MinDepthWidth}));

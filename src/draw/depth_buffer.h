@@ -18,7 +18,6 @@ extern LargeCells DepthBuffer;  // read with DepthAt: unfilled tiles hold no dep
 extern int DepthWidth, DepthHeight;
 int32_t DepthAt(int x, int y);  // ClearedDepth outside the buffer
 void EnsureDepthSize(int w, int h);
-MemorySpan DepthRows(int rows);  // the memory of the buffer's first rows (MapPages)
 
 // What the line walkers of the drawing layer use.
 namespace raster_internal {

@@ -9,7 +9,6 @@
 #endif
 #ifdef __linux__
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 
@@ -81,28 +80,6 @@ bool ReserveLarge(V& buffer, size_t n) {
 }  // namespace
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
-
-void MapPages(MemorySpan span) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  // While it maps, the process's memory map cannot change: one large page at a time, the
-  // other threads' allocations wait for one page at most.
-  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-  if (span.bytes == 0 || page == 0) return;
-  const uintptr_t to = reinterpret_cast<uintptr_t>(span.data) + span.bytes;
-  constexpr uintptr_t step = uintptr_t(1) << 21;
-  for (uintptr_t at = reinterpret_cast<uintptr_t>(span.data) & ~(page - 1); at < to;
-       at = (at + step) & ~(step - 1))
-    madvise(reinterpret_cast<void*>(at), std::min(to, (at + step) & ~(step - 1)) - at,
-            MADV_POPULATE_WRITE);
-#else
-  (void)span;
-#endif
-}
-
-MemorySpan FramebufferRows(int rows) {
-  rows = std::clamp(rows, 0, ShadowHeight);
-  return {ShadowMap.data(), size_t(rows) * size_t(ShadowWidth) * sizeof(uint32_t)};
-}
 
 void InitFramebuffer() {
   FillPalette();

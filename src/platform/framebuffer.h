@@ -63,16 +63,6 @@ void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 // memory kept from before keeps what it held.
 void ReserveLargeBuffer(LargeCells& buffer, size_t n);
 
-struct MemorySpan {
-  const void* data;
-  size_t bytes;
-};
-// Maps the pages of a span writable without changing what they hold. A first write to a
-// fresh page costs more than writing it many times over: a window that knows its screen
-// before it draws has another thread map the pages its first picture will write, meanwhile.
-void MapPages(MemorySpan span);
-MemorySpan FramebufferRows(int rows);  // the memory of the framebuffer's first rows
-
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);
 uint32_t SchemeBrushColour(int scheme);   // 00 / 40 / 80 / C0 / FF grey

@@ -2,7 +2,6 @@
 // with keys, mouse, the close question, message boxes, file dialogs and the manual's launch.
 #include "backends/gtk/gtk_backend.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 #ifdef GDK_WINDOWING_X11
@@ -15,16 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include <unistd.h>
 
-#include "draw/depth_buffer.h"
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/keymap.h"
@@ -712,29 +708,6 @@ bool PrintSetup(PrintChoice& choice) {
   return chosen && (!choice.preview || !choice.file.empty());
 }
 
-// While GTK starts, builds and shows the window, a thread of its own reads the fonts'
-// configuration (dozens of files, which the menu bar's first layout needs) and then maps the
-// pages that the first picture writes (MapPages), once the screen is known. One thread for
-// both: two more threads at once slow GTK's own start more than they save.
-void PrepareInBackground(std::future<std::vector<MemorySpan>> pages) {
-  std::thread([pages = std::move(pages)]() mutable {
-    FcInit();
-    for (const MemorySpan& span : pages.get()) MapPages(span);
-  }).detach();
-}
-
-// The framebuffer's and the depth buffer's rows that a window on this screen can show.
-std::vector<MemorySpan> ScreenPages() {
-  GdkDisplay* display = gdk_display_get_default();
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  if (monitor == nullptr) return {};
-  GdkRectangle screen;
-  gdk_monitor_get_geometry(monitor, &screen);
-  const int rows = screen.height * gdk_monitor_get_scale_factor(monitor);
-  return {FramebufferRows(rows), DepthRows(rows)};
-}
-
 // Without a D-Bus session GSettings would warn at every file dialog; keep settings in memory.
 void UseMemorySettingsWithoutSession() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") || std::getenv("GSETTINGS_BACKEND")) return;
@@ -746,14 +719,8 @@ void UseMemorySettingsWithoutSession() {
 }  // namespace
 
 extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
-  std::promise<std::vector<MemorySpan>> pages;
-  PrepareInBackground(pages.get_future());
   UseMemorySettingsWithoutSession();
-  if (!gtk_init_check(&argc, &argv)) {
-    pages.set_value({});
-    return false;
-  }
-  pages.set_value(ScreenPages());
+  if (!gtk_init_check(&argc, &argv)) return false;
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
   std::setlocale(LC_NUMERIC, "C");
   MainWindow = Area = nullptr;
