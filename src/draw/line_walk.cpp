@@ -464,6 +464,12 @@ void DrawLine(Segment s) {
   }
 }
 
+void DrawInsideLine(i64 x1, i64 y1, i64 z1, i64 x2, i64 y2, i64 z2) {
+  if (x1 == x2 && y1 == y2) return DepthPixel(x1, y1, std::max(z1, z2));
+  const Walk w = MakeWalk({x1, y1, z1, x2, y2, z2});
+  WalkPixels(w, 0, w.n, Pattern::All, 0, false);
+}
+
 void DrawSpan(Segment s) {
   if (!ClipOrPlotPoint(s)) return;
   Walk w = MakeWalk(s);

@@ -39,4 +39,8 @@ struct Segment {
 // The line and the visible-run span of the drawing layer, ends already shifted by the origin.
 void DrawLine(Segment s);
 void DrawSpan(Segment s);
+// DrawLine of a solid depth-tested line (LineStyle 0, no XOR, DepthMode > 0) on the
+// framebuffer with both ends inside the clip rectangle: the same pixels without the clipping.
+// The ends come as six arguments, which travel in registers.
+void DrawInsideLine(i64 x1, i64 y1, i64 z1, i64 x2, i64 y2, i64 z2);
 }  // namespace raster_internal

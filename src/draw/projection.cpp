@@ -18,6 +18,7 @@ float CursorX, CursorY, CursorZ;
 float CursorStep, CursorStepX, CursorStepY, CursorStepZ;
 float GridStep, GridStepX, GridStepY;
 int WindowLabelColour;
+int ProjectionLanes = 2;
 void (*InitViewHook)();
 void (*DepthSizeHook)(int width, int height);
 void (*RestoreClipHook)();
@@ -156,9 +157,12 @@ namespace {
 // quotient is taken after all.
 struct ScaleDivisor {
   double scale = 1, inverse = 1;
-  int Round(double a, float s) {
+  double Inverse(float s) {
     if (double(s) != scale) scale = s, inverse = 1 / scale;
-    const double q = a * inverse;
+    return inverse;
+  }
+  int Round(double a, float s) {
+    const double q = a * Inverse(s);
     if (std::fabs(q) < 1e8) {
       constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
       const double r = (q + Shifter) - Shifter;        // nearest, ties to even
@@ -182,6 +186,112 @@ void WorldToPixel(float x, float y, float z, int& px, int& py) {
 void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz) {
   ViewDoubleToPixel(Row(0, x, y, z), Row(1, x, y, z), px, py);
   pz = DivideZ.Round(Row(2, x, y, z) - ViewState.CentreZ, ViewState.ScaleZ) + ViewState.OriginZ;
+}
+
+namespace {
+// W points at a time in the compiler's vector types: every lane does exactly the scalar
+// operations, in the same order (and no fused multiply-add, which the instruction sets used
+// here do not have). The helpers are always inlined, so no vector crosses a call: GCC's note
+// on how a call would pass a wide one does not apply (it comes at the end of the file, so it
+// is off from here on).
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <int W>
+struct Lanes {
+  typedef float Floats __attribute__((vector_size(4 * W)));
+  typedef double Doubles __attribute__((vector_size(8 * W)));
+  typedef long long Longs __attribute__((vector_size(8 * W)));
+  typedef int Ints __attribute__((vector_size(4 * W)));
+};
+
+struct ProjectionConstants {
+  double m[3][3], inverse[3], centre[3];
+  int origin[3];
+};
+
+template <int W>
+[[gnu::always_inline]] inline typename Lanes<W>::Doubles Load(const float* p) {
+  typename Lanes<W>::Floats f;
+  std::memcpy(&f, p, sizeof f);
+  return __builtin_convertvector(f, typename Lanes<W>::Doubles);
+}
+
+// Row c of the view less the centre, over the scale: ScaleDivisor::Round's fast path without
+// branches (the quotient a * inverse rounded by adding and subtracting 1.5 * 2^52); `fast`
+// keeps all ones in the lanes where that is the exact result.
+template <int W, class D = typename Lanes<W>::Doubles, class L = typename Lanes<W>::Longs>
+[[gnu::always_inline]] inline D Rounded(const ProjectionConstants& k, int c, D x, D y, D z,
+                                        L& fast) {
+  constexpr double Shifter = 6755399441055744.0;
+  const L magnitude = L{} + 0x7fffffffffffffffLL;
+  const D q = (k.m[c][0] * x + k.m[c][1] * y + k.m[c][2] * z - k.centre[c]) * k.inverse[c];
+  const D r = (q + Shifter) - Shifter;
+  const D absQ = (D)((L)q & magnitude), absOff = (D)((L)(q - r) & magnitude);
+  fast &= (absQ < 1e8) & (0.5 - absOff > 1e-7);
+  return r;
+}
+
+template <int W, class D = typename Lanes<W>::Doubles>
+[[gnu::always_inline]] inline void Store(int* to, D r, int origin, bool down) {
+  using I = typename Lanes<W>::Ints;
+  const I p = down ? origin - __builtin_convertvector(r, I) : __builtin_convertvector(r, I) + origin;
+  std::memcpy(to, &p, sizeof p);
+}
+
+// Points 0.. of x, y, z in steps of W while W of them remain; returns the first one left. A
+// step with a lane that the fast path may not give exactly projects its points one by one.
+template <int W>
+[[gnu::always_inline]] inline int ProjectLanes(const ProjectionConstants& k, const float* x,
+                                               const float* y, const float* z, int n, int* px,
+                                               int* py, int* pz) {
+  int i = 0;
+  for (; i + W <= n; i += W) {
+    const auto X = Load<W>(x + i), Y = Load<W>(y + i), Z = Load<W>(z + i);
+    typename Lanes<W>::Longs fast = {};
+    fast -= 1;
+    const auto qx = Rounded<W>(k, 0, X, Y, Z, fast), qy = Rounded<W>(k, 1, X, Y, Z, fast),
+               qz = Rounded<W>(k, 2, X, Y, Z, fast);
+    bool all;
+    if constexpr (W == 2)
+      all = (fast[0] & fast[1]) != 0;
+    else
+      all = (fast[0] & fast[1] & fast[2] & fast[3]) != 0;
+    if (all) {
+      Store<W>(px + i, qx, k.origin[0], false);
+      Store<W>(py + i, qy, k.origin[1], true);
+      Store<W>(pz + i, qz, k.origin[2], false);
+    } else {
+      for (int j = i; j < i + W; ++j) WorldToPixelDepth(x[j], y[j], z[j], px[j], py[j], pz[j]);
+    }
+  }
+  return i;
+}
+
+int ProjectNarrow(const ProjectionConstants& k, const float* x, const float* y, const float* z,
+                  int n, int* px, int* py, int* pz) {
+  return ProjectLanes<2>(k, x, y, z, n, px, py, pz);
+}
+
+[[gnu::target("avx2")]] int ProjectWide(const ProjectionConstants& k, const float* x,
+                                        const float* y, const float* z, int n, int* px, int* py,
+                                        int* pz) {
+  static_assert(sizeof(Lanes<4>::Doubles) == 32);
+  return ProjectLanes<4>(k, x, y, z, n, px, py, pz);
+}
+}  // namespace
+
+void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n, int* px, int* py,
+                           int* pz) {
+  const ViewStateData& v = ViewState;
+  ProjectionConstants k;
+  std::memcpy(k.m, v.Projection, sizeof k.m);
+  k.inverse[0] = DivideX.Inverse(v.ScaleX);
+  k.inverse[1] = DivideY.Inverse(v.ScaleY);
+  k.inverse[2] = DivideZ.Inverse(v.ScaleZ);
+  k.centre[0] = v.CentreX, k.centre[1] = v.CentreY, k.centre[2] = v.CentreZ;
+  k.origin[0] = v.OriginX, k.origin[1] = v.OriginY, k.origin[2] = v.OriginZ;
+  int i = ProjectionLanes == 4 ? ProjectWide(k, x, y, z, n, px, py, pz)
+                                : ProjectNarrow(k, x, y, z, n, px, py, pz);
+  for (; i < n; ++i) WorldToPixelDepth(x[i], y[i], z[i], px[i], py[i], pz[i]);
 }
 
 void ViewToPixel(float vx, float vy, int& px, int& py) { ViewDoubleToPixel(vx, vy, px, py); }
@@ -411,6 +521,7 @@ void InitView() {
 }
 
 void InitProjection() {
+  ProjectionLanes = __builtin_cpu_supports("avx2") ? 4 : 2;
   ViewInitialised = false;
   InitViewHook = InitView;
   DepthSizeHook = NoDepthSize;

@@ -65,6 +65,14 @@ void WorldToView(float x, float y, float z, float& vx, float& vy, float& vd);
 void ViewToWorld(float vx, float vy, float vd, float& x, float& y, float& z);
 void WorldToPixel(float x, float y, float z, int& px, int& py);
 void WorldToPixelDepth(float x, float y, float z, int& px, int& py, int& pz);
+// WorldToPixelDepth of points 0..n-1 of x, y, z at once, with exactly its results: the loop
+// over the points has no branches, and the few points whose quotient lies too near a rounding
+// tie (or beyond the fast range) are projected again one by one.
+void WorldToPixelDepthMany(const float* x, const float* y, const float* z, int n, int* px, int* py,
+                           int* pz);
+// Points per step of WorldToPixelDepthMany: 4 where the processor has AVX2, else 2 (set by
+// InitProjection; a test may take 2 on any processor).
+extern int ProjectionLanes;
 void ViewToPixel(float vx, float vy, int& px, int& py);
 void PixelToView(int px, int py, float& vx, float& vy);
 void PlaneToWorld(float u, float v, float w, float& x, float& y, float& z);

@@ -156,6 +156,42 @@ void RasterDepthLineTo(int x, int y, int z) {
   LineToPen(x, y, z);
 }
 
+// RasterDepthLineTo to points 0..n-1 in turn. Solid depth-tested lines on the framebuffer whose
+// ends lie inside the clip rectangle and the device clip (nearly all the lines of a picture)
+// are drawn within one Begin and End, without clipping; the pixel they leave plotted, which
+// NotePlotted would note after each, is noted once at the end.
+void DepthLinesTo(const int* px, const int* py, const int* pz, int n) {
+  DepthMode = DepthEnabled;
+  if (XorMode || LineStyle != 0 || DepthMode <= 0 || !GraphicsDriver.DeviceIsFramebuffer()) {
+    for (int i = 0; i < n; ++i) LineToPen(px[i], py[i], pz[i]);
+    return;
+  }
+  Begin(CurrentColor);
+  const i64 left = std::max(ClipLeft, Device.x1) - i64(OriginLeft);
+  const i64 right = std::min(ClipRight, Device.x2 - 1) - i64(OriginLeft);
+  const i64 top = std::max(ClipTop, Device.y1) - i64(OriginTop);
+  const i64 bottom = std::min(ClipBottom, Device.y2 - 1) - i64(OriginTop);
+  auto inside = [&](int x, int y) { return x >= left && x <= right && y >= top && y <= bottom; };
+  bool drawn = false;     // lines drawn since Begin
+  bool penShown = false;  // so far the pen's pixel is the last one plotted
+  for (int i = 0; i < n; ++i) {
+    const int x = px[i], y = py[i], z = pz[i];
+    if (inside(PenX, PenY) && inside(x, y)) {
+      if (x == PenX && y == PenY && z == PenZ && (penShown || AlreadyPlotted(x, y, z))) continue;
+      DrawInsideLine(i64(PenX) + OriginLeft, i64(PenY) + OriginTop, PenZ, i64(x) + OriginLeft,
+                     i64(y) + OriginTop, z);
+      drawn = penShown = true;
+      PenX = x, PenY = y, PenZ = z;
+      continue;
+    }
+    if (drawn) End(), NotePlotted(PenX, PenY, PenZ), drawn = false;
+    penShown = false;
+    LineToPen(x, y, z);
+    Begin(CurrentColor);
+  }
+  if (drawn) End(), NotePlotted(PenX, PenY, PenZ);
+}
+
 void RasterDepthLine(int x1, int y1, int z1, int x2, int y2, int z2) {
   DepthMode = DepthEnabled;
   LineBetween(x1, y1, z1, x2, y2, z2);
@@ -263,6 +299,22 @@ void DepthLine3(float x, float y, float z) {
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
+void DepthPolyline3(const float* x, const float* y, const float* z, int n) {
+  constexpr int Chunk = 256;
+  int px[Chunk], py[Chunk], pz[Chunk];
+  for (int start = 0; start < n; start += Chunk) {
+    const int m = std::min(Chunk, n - start);
+    WorldToPixelDepthMany(x + start, y + start, z + start, m, px, py, pz);
+    int i = 0;
+    if (start == 0) GraphicsDriver.DepthMoveTo(px[0], py[0], HeldDepth(pz[0])), i = 1;
+    for (int k = i; k < m; ++k) pz[k] = HeldDepth(pz[k]);
+    if (GraphicsDriver.DepthLineTo == RasterDepthLineTo)
+      DepthLinesTo(px + i, py + i, pz + i, m - i);
+    else
+      for (; i < m; ++i) GraphicsDriver.DepthLineTo(px[i], py[i], pz[i]);
+  }
+}
+
 static void ViewPixel(float vx, float vy, float vd, int& px, int& py, int& pz) {
   const ViewStateData& v = ViewState;
   px = RoundPixel((double(vx) - v.CentreX) / v.ScaleX) + v.OriginX;
@@ -283,15 +335,17 @@ void LineView3(float vx, float vy, float vd) {
 }
 
 bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach) {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  for (int c = 0; c < 8; ++c) {
-    int px, py;
-    WorldToPixel(c & 1 ? x2 : x1, c & 2 ? y2 : y1, c & 4 ? z2 : z1, px, py);
-    if (c == 0 || px < left) left = px;
-    if (c == 0 || px > right) right = px;
-    if (c == 0 || py < top) top = py;
-    if (c == 0 || py > bottom) bottom = py;
-  }
+  // The corners, projected together; a flat box (the parts of a layout) has four.
+  const int corners = z1 == z2 ? 4 : 8;
+  float x[8], y[8], z[8];
+  int px[8], py[8], pz[8];
+  for (int c = 0; c < corners; ++c)
+    x[c] = c & 1 ? x2 : x1, y[c] = c & 2 ? y2 : y1, z[c] = c & 4 ? z2 : z1;
+  WorldToPixelDepthMany(x, y, z, corners, px, py, pz);
+  const int left = *std::min_element(px, px + corners);
+  const int right = *std::max_element(px, px + corners);
+  const int top = *std::min_element(py, py + corners);
+  const int bottom = *std::max_element(py, py + corners);
   return (long long)right + reach < (long long)ClipLeft - OriginLeft ||
          (long long)left - reach > (long long)ClipRight - OriginLeft ||
          (long long)bottom + reach < (long long)ClipTop - OriginTop ||

@@ -33,6 +33,9 @@ extern void (*Move3)(float x, float y, float z);
 extern void (*Line3)(float x, float y, float z);
 void DepthMove3(float x, float y, float z);
 void DepthLine3(float x, float y, float z);
+// DepthMove3 to point 0 of x, y, z and DepthLine3 to each of points 1..n-1, with the same
+// calls of the graphics table; the points are projected together (WorldToPixelDepthMany).
+void DepthPolyline3(const float* x, const float* y, const float* z, int n);
 void MoveView3(float vx, float vy, float vd);  // view coordinates
 void LineView3(float vx, float vy, float vd);
 // True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects

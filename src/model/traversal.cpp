@@ -61,6 +61,10 @@ void DrawElement(int s, int e, int t) {
   if (a == e) {
     Vec3 p = PointAt(a);
     PointMarker(0, p.x, p.y, p.z);
+  } else if (s > 0 && t <= Polyline && e <= MemoryPoints && Move3 == DepthMove3 &&
+             Line3 == DepthLine3) {
+    // The moves and lines of the default hooks, with the points projected together.
+    DepthPolyline3(&PointX[a], &PointY[a], &PointZ[a], e - a + 1);
   } else if (s > 0 && t <= Polyline) {
     MoveToPoint(a);
     for (int k = a + 1; k <= e; ++k) LineToPoint(k);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
+#include <vector>
 
 #include <cmath>
 
@@ -156,6 +158,55 @@ TEST_F(ProjectionTest, PixelsAreTheRoundedQuotientEvenNextToHalfIntegers) {
     }
   }
   EXPECT_EQ(checked, 100000);
+}
+
+// The projection of many points at once gives each point's WorldToPixelDepth, in every view and
+// for the points its fast path leaves to the exact one: quotients on half-integers (scales of
+// few bits, where a product with the scale's inverse lands just beside the tie), far, infinite
+// and undefined coordinates, a zero scale, and an odd point at the end; in steps of two points
+// and of as many as this processor takes.
+TEST_F(ProjectionTest, ManyPointsAtOnceProjectAsEachAlone) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> scale(0.001f, 50.0f), offset(-3e4f, 3e4f);
+  const float inf = INFINITY, nan = NAN;
+  const float awkward[] = {0, -0.0f, 0.5f, 1.5f, -2.5f, 1e30f, -1e30f, inf, -inf, nan, 3e38f};
+  int ties = 0;
+  const int lanes[] = {2, ProjectionLanes};
+  for (int view : {1, 3, 4, 8}) {
+    for (int round = 0; round < 200; ++round) {
+      ProjectionLanes = lanes[round / 2 % 2];
+      RecallView(0, view);
+      const bool coarse = round % 2 == 0;
+      const float s = round == 0 ? 0.0f : coarse ? float(1 + rng() % 50000) / 1024 : scale(rng);
+      ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = s;
+      ViewState.CentreX = coarse ? 0 : offset(rng) / 100;
+      ViewState.CentreY = coarse ? 0 : offset(rng) / 100;
+      // (k + 1/2) * s, exact in single precision: the quotient is the half-integer itself.
+      auto tie = [&] { return float((int(rng() % 201) - 100 + 0.5) * s); };
+      auto coordinate = [&](int i) { return coarse && i % 2 == 0 ? tie() : offset(rng); };
+      std::vector<float> x, y, z;
+      for (int i = 0; i < 41; ++i) {
+        float vx = coordinate(i), vy = coordinate(i), vd = coordinate(i);
+        if (i % 7 == 0) vx = awkward[(i / 7 + round) % std::size(awkward)];
+        ties += coarse && i % 2 == 0;
+        // Through the view's matrix back to the world, so that the point lands where wanted.
+        float wx = vx, wy = vy, wz = vd;
+        if (view != 1) ViewToWorld(vx, vy, vd, wx, wy, wz);
+        x.push_back(wx), y.push_back(wy), z.push_back(wz);
+      }
+      const int n = int(x.size());
+      std::vector<int> px(n), py(n), pz(n);
+      WorldToPixelDepthMany(x.data(), y.data(), z.data(), n, px.data(), py.data(), pz.data());
+      for (int i = 0; i < n; ++i) {
+        int ex, ey, ez;
+        WorldToPixelDepth(x[i], y[i], z[i], ex, ey, ez);
+        ASSERT_EQ(std::tie(px[i], py[i], pz[i]), std::tie(ex, ey, ez))
+            << "view " << view << " round " << round << " point " << i << " at " << x[i] << ","
+            << y[i] << "," << z[i] << " scale " << s;
+      }
+    }
+  }
+  EXPECT_GT(ties, 8000);
 }
 
 TEST_F(ProjectionTest, FarPointsGiveLargeButValidPixels) {

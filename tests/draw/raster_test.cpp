@@ -541,6 +541,144 @@ TEST_F(RasterWorldTest, PointMarkersOfEachKind) {
   }
 }
 
+// A box lies outside the clip exactly when the pixels of its eight corners, each projected
+// alone, all lie beyond one edge widened by the reach: flat and deep boxes, in the top and
+// in turned views, just inside and just outside each edge.
+TEST_F(RasterWorldTest, BoxesOutsideTheClipAreThoseWhoseCornersAllAre) {
+  GraphicsDriver.SetViewport(100, 50, 600, 400);
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> at(-900, 900), size(0, 60);
+  int outside = 0, inside = 0;
+  for (int view : {1, 3, 4, 8}) {
+    RecallView(0, view);
+    for (int k = 0; k < 3000; ++k) {
+      const float x1 = at(rng), y1 = at(rng), z1 = k % 2 ? at(rng) : 0;
+      const float x2 = x1 + size(rng), y2 = y1 + size(rng), z2 = k % 2 ? z1 + size(rng) : z1;
+      const int reach = int(rng() % 5);
+      int left = 1 << 30, right = -left, top = left, bottom = -left;
+      for (int c = 0; c < 8; ++c) {
+        int px, py;
+        WorldToPixel(c & 1 ? x2 : x1, c & 2 ? y2 : y1, c & 4 ? z2 : z1, px, py);
+        left = std::min(left, px), right = std::max(right, px);
+        top = std::min(top, py), bottom = std::max(bottom, py);
+      }
+      const bool expected = right + reach < 0 || left - reach > 500 || bottom + reach < 0 ||
+                            top - reach > 350;
+      ASSERT_EQ(WorldBoxOutsideClip(x1, y1, z1, x2, y2, z2, reach), expected)
+          << "view " << view << " box " << x1 << "," << y1 << "," << z1 << " .. " << x2 << ","
+          << y2 << "," << z2 << " reach " << reach;
+      (expected ? outside : inside) += 1;
+    }
+  }
+  EXPECT_GT(outside, 1000);
+  EXPECT_GT(inside, 1000);
+}
+
+// A polyline drawn at once (projected together, its lines inside the clip drawn without
+// clipping) leaves every pixel, depth and the pen as its moves and lines one by one leave them.
+// The polylines are awkward: ends on and one beyond each clip edge, beyond the framebuffer and
+// the depth buffer with the clip still around them, points projecting on half pixels, points
+// repeated at the same and at another depth, points far away or undefined, lines long and
+// short, flat, steep and diagonal, hidden behind nearer ones, more points than one batch
+// holds, and a polyline starting where the last one ended.
+TEST_F(RasterWorldTest, PolylinesDrawAsTheirLinesOneByOne) {
+  struct Case {
+    int left, top, right, bottom;  // viewport
+    int originX, originY;          // viewport pixel of the view's centre
+    float scale, centreX, centreY;
+    int colour;
+    std::vector<Vec3> points;
+  };
+  // The viewport 100, 50 .. 600, 400 with the origin at its pixel 250, 175 and 1 mm per pixel:
+  // world x -250 .. 250 and y 175 .. -175 are its pixels 0 .. 500 and 0 .. 350.
+  auto edges = [](float z) {
+    std::vector<Vec3> p;
+    for (float x : {-251.f, -250.f, 250.f, 251.f})
+      for (float y : {-176.f, -175.f, 175.f, 176.f}) p.push_back({x, y, z}), p.push_back({0, 0, z});
+    return p;
+  };
+  std::vector<Vec3> spiral;
+  for (int k = 0; k < 700; ++k)
+    spiral.push_back({std::cos(k * 0.05f) * (20 + k * 0.3f), std::sin(k * 0.05f) * (20 + k * 0.3f),
+                      float(k % 50 - 25)});
+  const float inf = INFINITY, nan = NAN;
+  const Case cases[] = {
+      {100, 50, 600, 400, 250, 175, 1, 0, 0, 10, edges(5)},
+      {100, 50, 600, 400, 250, 175, 1, 0, 0, 12, edges(-5)},  // behind, from the pen's point
+      {100, 50, 600, 400, 250, 175, 1, 0, 0, 11,
+       {{0.5f, 0.5f, 0}, {1.5f, -1.5f, 0}, {1.5f, -1.5f, 0}, {1.5f, -1.5f, 9}, {1.5f, -1.5f, 2},
+        {2.5f, 30.5f, 9}, {2.5f, 30.5f, 9}, {-200, 31, 9}, {-200, 100, -9}, {-199, -150, 20},
+        {150, 150, 0}, {150, 150, 0}, {0, 0, 30}, {-250, 10, 0}, {-250, -175, 0}, {250, -175, 0},
+        {250, 175, 0}, {-251, 175, 0}}},
+      {100, 50, 600, 400, 250, 175, 1, 0, 0, 13,
+       {{0, 0, 0}, {1e30f, 3, 0}, {1, 2, 0}, {nan, 5, 0}, {4, 4, 0}, {inf, -inf, 0}, {3, 3, 0},
+        {-1e6f, 1e6f, 0}, {5, 5, 1e9f}, {6, 6, -1e9f}, {20, 5, -1e9f}, {40, 5, 1e9f}}},
+      {100, 50, 600, 400, 250, 175, 0.37f, 3.3f, -1.7f, 14, spiral},
+      // The clip reaches beyond the framebuffer and its depth buffer (1024 x 768): its pixels
+      // 0 .. 123 and 0 .. 167 are in them, world x -200 .. -77 and y 200 .. 33.
+      {900, 600, 1300, 1000, 200, 200, 1, 0, 0, 9,
+       {{-150, 100, 0}, {-77, 33, 0}, {-150, 100, 0}, {-76, 33, 0}, {-150, 100, 0}, {-77, 32, 0},
+        {-150, 100, 0}, {-76, 32, 0}, {-190, -190, 0}, {-20, -20, 0}, {-150, 90, 5}, {50, 90, 5},
+        {-77, 33, 5}, {-77, 33, 5}}},
+      {0, 0, 1023, 767, 511, 383, 2.5f, 0, 0, 15, {{-1300, -960, 0}, {1300, 960, 0}, {-1300, 960, 0}}},
+  };
+  struct Picture {
+    std::vector<uint32_t> pixels;
+    std::vector<int32_t> depths;
+    int penX, penY, penZ;
+  };
+  // Each case in its viewport and view, its polyline at once or point by point.
+  auto drawCases = [&](bool together) {
+    for (const Case& c : cases) {
+      GraphicsDriver.SetViewport(c.left, c.top, c.right, c.bottom);
+      ViewState.OriginX = c.originX, ViewState.OriginY = c.originY;
+      ViewState.ScaleX = ViewState.ScaleY = ViewState.ScaleZ = c.scale;
+      ViewState.CentreX = c.centreX, ViewState.CentreY = c.centreY;
+      GraphicsDriver.SetColor(c.colour);
+      std::vector<float> x, y, z;
+      for (const Vec3& p : c.points) x.push_back(p.x), y.push_back(p.y), z.push_back(p.z);
+      if (together) {
+        DepthPolyline3(x.data(), y.data(), z.data(), int(x.size()));
+      } else {
+        Move3(x[0], y[0], z[0]);
+        for (size_t i = 1; i < x.size(); ++i) Line3(x[i], y[i], z[i]);
+      }
+    }
+  };
+  auto draw = [&](bool together) {
+    GraphicsDriver.SetViewport(0, 0, 1023, 767);
+    GraphicsDriver.ClearViewport();
+    GraphicsDriver.ClearDepth();
+    drawCases(together);
+    Picture p{Snapshot(0, 0, 1023, 767), {}, PenX, PenY, PenZ};
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) p.depths.push_back(DepthAt(x, y));
+    return p;
+  };
+  const Picture one = draw(false), together = draw(true);
+  EXPECT_EQ(std::tie(together.penX, together.penY, together.penZ),
+            std::tie(one.penX, one.penY, one.penZ));
+  for (size_t i = 0; i < one.pixels.size(); ++i) {
+    ASSERT_EQ(together.pixels[i], one.pixels[i]) << "pixel " << i % 1024 << "," << i / 1024;
+    ASSERT_EQ(together.depths[i], one.depths[i]) << "depth " << i % 1024 << "," << i / 1024;
+  }
+  int coloured = 0;
+  for (uint32_t c : one.pixels) coloured += c != Palette[0];
+  EXPECT_GT(coloured, 3000);  // the polylines did draw
+
+  // Through another device's table entries, the same calls in the same order.
+  std::vector<std::tuple<char, int, int, int>> calls[2];
+  static std::vector<std::tuple<char, int, int, int>>* into;
+  GraphicsDriver.DepthMoveTo = [](int x, int y, int z) { into->push_back({'m', x, y, z}); };
+  GraphicsDriver.DepthLineTo = [](int x, int y, int z) { into->push_back({'l', x, y, z}); };
+  for (bool together : {false, true}) {
+    into = &calls[together];
+    drawCases(together);
+  }
+  EXPECT_EQ(calls[1], calls[0]);
+  EXPECT_GT(calls[0].size(), 700u);
+}
+
 // The direct framebuffer path must give the pixels the table path gives on a device whose
 // line leaves out its last pixel (the device the visible runs are written for).
 // The framebuffer's device entries, reached through the table as any other device's.
