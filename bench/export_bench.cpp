@@ -32,9 +32,8 @@ long Export(bool (*writer)(OutputFile&, std::string&), const std::string& path) 
   AttachOutputFile(stream, f);
   std::string extra;
   writer(f, extra);
-  const long size = std::ftell(stream);
-  std::fclose(stream);
-  return size;
+  FinishOutputFile(f);  // the rest written, and the stream closed
+  return long(f.Written);
 }
 
 void BM_Export(benchmark::State& state, bool (*writer)(OutputFile&, std::string&), const char* name) {

@@ -42,15 +42,19 @@ for ((i = 0; i < 200; ++i)); do xdotool get_desktop >/dev/null 2>&1 && break; sl
 
 TRACE="$WORK/trace"
 PID=
-# Starts the program; prints the monotonic time of the start.
-start_program() {
-  : >"$TRACE"
-  local t
-  t=$(now_ms)
-  (cd "$WORK" && exec env RASKROY_WINDOW_TRACE="$TRACE" "$RASKROY" >/dev/null 2>&1) &
+# Starts "$@" in the work folder with the environment of every run, in the background (PID);
+# the file $WORK/start receives the monotonic time in milliseconds at which it is executed.
+launch() {
+  rm -f "$WORK/start"
+  (cd "$WORK" && exec env RASKROY_WINDOW_TRACE="$TRACE" python3 -c 'import os, sys, time
+open(sys.argv[1], "w").write("%.3f\n" % (time.monotonic() * 1000))
+os.execvp(sys.argv[2], sys.argv[2:])' "$WORK/start" "$@") &
   PID=$!
   STARTED+=($PID)
-  echo "$t"
+}
+start_program() {
+  : >"$TRACE"
+  launch "$RASKROY" >/dev/null 2>&1
 }
 stop_program() { kill "$PID" 2>/dev/null; wait "$PID" 2>/dev/null; }
 # Waits until the trace has a line matching $1 after line $2; prints its time.
@@ -85,16 +89,26 @@ find_window() {
   return 1
 }
 
-# Start: the program to its first finished frame, the trivial window to its first frame.
-starts=() trivial=()
-for run in 1 2 3 4 5; do
-  t0=$(start_program)
-  w=$(wait_line '^wait ' 0) && f=$(wait_line '^frame ' "$(grep -an "^wait $w" "$TRACE" | cut -d: -f1)") &&
-    starts+=($(awk -v a="$t0" -v b="$f" 'BEGIN {print b - a}'))
+# Start: the program to its first finished frame, the trivial window to its first frame, both
+# started alike and in turn, after one start of each that is not counted (warm caches).
+program_start() {
+  local w f
+  start_program
+  w=$(wait_line '^wait ' 0) && f=$(wait_line '^frame ' "$(grep -an "^wait $w" "$TRACE" | cut -d: -f1)")
   stop_program
-  t0=$(now_ms)
-  f=$("$WORK/trivial" | awk '{print $2}')
-  trivial+=($(awk -v a="$t0" -v b="$f" 'BEGIN {print b - a}'))
+  [ -n "${f:-}" ] && awk -v a="$(cat "$WORK/start")" -v b="$f" 'BEGIN {print b - a}'
+}
+trivial_start() {
+  launch "$WORK/trivial" >"$WORK/trivial.out" 2>/dev/null
+  wait "$PID"
+  awk -v a="$(cat "$WORK/start")" '{print $2 - a}' "$WORK/trivial.out"
+}
+program_start >/dev/null
+trivial_start >/dev/null
+starts=() trivial=()
+for run in 1 2 3 4 5 6 7; do
+  starts+=($(program_start))
+  trivial+=($(trivial_start))
 done
 start_ms=$(printf '%s\n' "${starts[@]}" | median)
 trivial_ms=$(printf '%s\n' "${trivial[@]}" | median)

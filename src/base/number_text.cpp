@@ -80,6 +80,23 @@ void AppendInteger(std::string& out, long long value, int width) {
   AppendPadded(out, buf, r.ptr, width);
 }
 
+char* IntegerChars(char* out, long long value) {
+  static constexpr char Pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  if (value < 0) *out++ = '-';
+  uint64_t v = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+  int digits = 1;
+  for (uint64_t bound = 10; digits < 20 && v >= bound; bound *= 10) ++digits;
+  char* const end = out + digits;
+  char* p = end;
+  for (; v >= 100; v /= 100) std::memcpy(p -= 2, Pairs + 2 * (v % 100), 2);
+  if (v >= 10) std::memcpy(p - 2, Pairs + 2 * v, 2);
+  else *--p = char('0' + v);
+  return end;
+}
+
 std::string FixedText(double value, int width, int decimals) {
   std::string s;
   AppendFixed(s, value, width, decimals);

@@ -18,5 +18,8 @@ void AppendInteger(std::string& out, long long value, int width = 0);
 // about 150 decimals fits): a view into buf. For writers that gather a whole line themselves.
 constexpr size_t FixedCharsRoom = 512;
 std::string_view FixedChars(char (&buf)[FixedCharsRoom], double value, int decimals);
+// The digits of value, a minus sign in front when negative (at most 20 characters), written at
+// out; the end of them. For writers that format whole lines in place.
+char* IntegerChars(char* out, long long value);
 // s with blanks in front up to width characters.
 std::string PadLeft(std::string s, int width);

@@ -334,6 +334,26 @@ void LineView3(float vx, float vy, float vd) {
   GraphicsDriver.DepthLineTo(px, py, pz);
 }
 
+bool WorldLinesArePlainLines() {
+  const GraphicsDriverTable& g = GraphicsDriver;
+  return Move3 == DepthMove3 && Line3 == DepthLine3 && XorMode == 0 && LineStyle == 0 &&
+         g.DepthMoveTo == RasterDepthMoveTo && g.DepthLineTo == RasterDepthLineTo &&
+         g.MoveTo == RasterMoveTo && g.LineTo == RasterLineTo;
+}
+
+bool DepthClearedInClip() {
+  // Only the tiles marked as written may hold anything else.
+  const int top = std::max(ClipTop, 0), bottom = std::min(ClipBottom, DepthHeight - 1);
+  for (int y = top; y <= bottom; ++y) {
+    const TileRange r = Written[size_t(y >> TileBits)];
+    const int left = std::max(ClipLeft, r.lo << TileBits);
+    const int right = std::min({ClipRight, (r.hi << TileBits) - 1, DepthWidth - 1});
+    for (int x = left; x <= right; ++x)
+      if (DepthAt(x, y) != ClearedDepth) return false;
+  }
+  return true;
+}
+
 bool WorldBoxOutsideClip(float x1, float y1, float z1, float x2, float y2, float z2, int reach) {
   // The corners, projected together; a flat box (the parts of a layout) has four.
   const int corners = z1 == z2 ? 4 : 8;

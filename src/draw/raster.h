@@ -38,6 +38,12 @@ void DepthLine3(float x, float y, float z);
 void DepthPolyline3(const float* x, const float* y, const float* z, int n);
 void MoveView3(float vx, float vy, float vd);  // view coordinates
 void LineView3(float vx, float vy, float vd);
+// True when the world-space moves and lines put the pixels that MoveTo and LineTo put at the
+// pixels WorldToPixel gives, wherever no depth test hides them: the default Move3 and Line3,
+// no XOR, solid lines, the drawing layer's own entries.
+bool WorldLinesArePlainLines();
+// True when every depth cell inside the clip rectangle holds the cleared depth.
+bool DepthClearedInClip();
 // True when the box x1..x2, y1..y2, z1..z2 (world coordinates), widened by reach pixels, projects
 // wholly outside the drawing layer's clip rectangle. The projection is linear and its rounding
 // monotonic, so the box's corners bound the pixels of everything inside it.

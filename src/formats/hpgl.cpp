@@ -1,7 +1,6 @@
 // The HPGL plotter file written from the pen path.
 #include "formats/hpgl.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -12,7 +11,12 @@
 #include "formats/ugf.h"
 #include "model/pen_path.h"
 #include "ui/pen_settings.h"
+#include "model/store.h"
 #include "model/traversal.h"
+#include "draw/projection.h"
+#include "draw/raster.h"
+#include "draw/raster_state.h"
+#include "platform/driver.h"
 
 float PlotScale = 1.0f;
 OutputFile* HpglFile = nullptr;
@@ -20,29 +24,57 @@ OutputFile* HpglFile = nullptr;
 namespace {
 long long Truncated(double v) {
   if (!(std::fabs(v) < 9e18)) return v > 0 ? 9000000000000000000LL : v < 0 ? -9000000000000000000LL : 0;
-  return (long long)std::trunc(v);
+  return (long long)v;  // toward zero
 }
 
+template <size_t N>
+char* PutChars(char* p, const char (&s)[N]) {
+  std::memcpy(p, s, N - 1);
+  return p + N - 1;
+}
+
+long long PlotterUnits(float v, float origin, float scale) {
+  return Truncated((double(v) - double(origin)) / PlotterUnit * double(scale));
+}
+
+// One pen move's lines: the pen select before a pen-up move, then the move.
+char* PutPenMove(char* p, float x, float y, int pen, int colour, float x0, float y0, float scale) {
+  if (pen > 0) p = PutChars(IntegerChars(PutChars(p, "SP"), colour), ";\r\n");
+  p = IntegerChars(pen > 0 ? PutChars(p, "PU ") : PutChars(p, "PD "), PlotterUnits(x, x0, scale));
+  return PutChars(IntegerChars(PutChars(p, ","), PlotterUnits(y, y0, scale)), ";\r\n");
+}
+constexpr size_t PenMoveRoom = 96;
+
+// The pen moves not yet in the file, which the file's writer thread turns into lines.
+struct PenMove {
+  float x, y;
+  int pen, colour;
+};
+std::vector<PenMove> PenMoves;
+constexpr size_t PenMoveBatch = 32768;
+
+void WritePenMoves() {
+  if (PenMoves.empty() || !HpglFile) return;
+  WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
+                        scale = PlotScale](std::vector<char>& text) {
+    if (text.size() < moves.size() * PenMoveRoom) text.resize(moves.size() * PenMoveRoom);
+    char* p = text.data();
+    for (const PenMove& m : moves) p = PutPenMove(p, m.x, m.y, m.pen, m.colour, x0, y0, scale);
+    return size_t(p - text.data());
+  });
+  PenMoves.clear();
+}
+
+// A line of its own, after the pen moves before it.
 void HpglLine(const std::string& s) {
+  WritePenMoves();
   if (HpglFile) WriteLine(*HpglFile, s);
 }
-
-char* PutChars(char* p, const char* s) {
-  const size_t n = std::strlen(s);
-  std::memcpy(p, s, n);
-  return p + n;
-}
-
-char* PutNumber(char* p, long long v) { return std::to_chars(p, p + 24, v).ptr; }
 }  // namespace
 
-long long PlotterX(float x) {
-  return Truncated((double(x) - double(ExtMinX)) / PlotterUnit * double(PlotScale));
-}
+long long PlotterX(float x) { return PlotterUnits(x, ExtMinX, PlotScale); }
 
-long long PlotterY(float y) {
-  return Truncated((double(y) - double(ExtMinY)) / PlotterUnit * double(PlotScale));
-}
+long long PlotterY(float y) { return PlotterUnits(y, ExtMinY, PlotScale); }
 
 std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
   const std::string w = IntegerText(Truncated((double(x2) - double(x1)) / PlotterUnit));
@@ -53,22 +85,158 @@ std::string HpglFirstLine(float x1, float y1, float x2, float y2) {
 void HpglPenPoint(float x, float y, int pen) {
   if (pen < 0) return;
   if (OutputFile* f = HpglFile) {
-    // The point's lines are gathered here and handed to the file at once.
-    char line[128];
-    char* p = line;
-    if (pen > 0) p = PutChars(PutNumber(PutChars(p, "SP"), ExportColour), ";\r\n");
-    p = PutNumber(PutChars(p, pen > 0 ? "PU " : "PD "), PlotterX(x));
-    p = PutChars(PutNumber(PutChars(p, ","), PlotterY(y)), ";\r\n");
-    WriteText(*f, {line, size_t(p - line)});
+    if (!f->Counting) {
+      // Gathered for the writer thread; a count needs the lines at once.
+      if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
+      PenMoves.push_back({x, y, pen, ExportColour});
+      if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
+    } else if (char* const line = TextRoom(*f, PenMoveRoom)) {
+      WrittenTo(*f, PutPenMove(line, x, y, pen, ExportColour, ExtMinX, ExtMinY, PlotScale));
+    }
   }
-  TracePenMove(x, y, pen);
+  if (!ObjectRetraced) TracePenMove(x, y, pen);
 }
+
+namespace {
+// Whether no depth test of the picture can hide anything in this export: every point of the
+// extents replay lies at the depth PictureDepth, and the depth buffer holds nothing in the clip
+// rectangle after it (the picture clears it when it starts). Lines between such points are
+// drawn at that depth, and a depth test passes at equal depth. The extents leave out parts
+// that lie between those they take; the projection being linear, so do their depths, and the
+// trace check stops leaving elements to the trace at the first point away from that depth.
+bool OneDepth = false;
+bool DepthSeen = false;
+int PictureDepth = 0;
+
+void (*ExtentsOutput)();  // the output of the extents replay, which ExtentsAndDepth calls
+
+// Notes whether point k lies at the picture's depth. Where the depth axis of the view is the
+// world's z axis, a point of finite x and y at the z of the first point lies at its depth.
+float DepthZ = 0;
+void CheckDepth(int k) {
+  float x, y, z;
+  GetPoint(k, x, y, z);
+  const double(&m)[3][3] = ViewState.Projection;
+  if (DepthSeen && z == DepthZ && m[2][0] == 0 && m[2][1] == 0 && std::isfinite(x) &&
+      std::isfinite(y))
+    return;
+  int px, py, pz;
+  WorldToPixelDepth(x, y, z, px, py, pz);
+  if (!DepthSeen) PictureDepth = pz, DepthZ = z, DepthSeen = true;
+  OneDepth = OneDepth && pz == PictureDepth;
+}
+
+void ExtentsAndDepth() {
+  ExtentsOutput();
+  for (int k = 1; OneDepth && k <= PointCount; ++k) CheckDepth(k);
+}
+
+// The extents of the picture, and whether it lies at one depth.
+void ExtentsAndOneDepth(float& x1, float& y1, float& x2, float& y2) {
+  OneDepth = true;
+  DepthSeen = false;
+  {
+    ScopedSwap checked(ExtentsOutput, OutputObject);
+    ScopedSwap output(OutputObject, ExtentsAndDepth);
+    ObjectExtents(x1, y1, x2, y2);
+  }
+  // A waiting key may have stopped the extents before the end of the picture.
+  OneDepth = OneDepth && DepthSeen && DepthClearedInClip() && !GraphicsDriver.KeyPressed();
+}
+
+// Whether view coordinate r (as the projection computes it in doubles) gives the same pixel
+// coordinate as r rounded to a single, as the pen path rounds it: its quotient by the scale
+// (inverse: 1 / scale) lies farther from a rounding boundary than rounding to a single can
+// move it, with room for the error of multiplying by the inverse. False tells nothing.
+bool ClearOfRounding(double r, float centre, double inverse) {
+  if (std::fabs(r) < 1e38 && double(float(r)) == r) return true;  // a single already
+  const double q = (r - centre) * inverse;
+  if (!(std::fabs(q) < 1e8)) return false;
+  constexpr double Shifter = 6755399441055744.0;  // 1.5 * 2^52: adding it rounds to an integer
+  const double reach = std::fabs(r * inverse) * 0x1p-23 + 1e-7;
+  return 0.5 - std::fabs(q - ((q + Shifter) - Shifter)) > reach;
+}
+
+// What the trace check needs of the view: the inverted scales, whether the screen axes are
+// the world's x and y (then a view coordinate is x or y itself, a single already), and whether
+// the depth axis is the world's z.
+struct CheckedView {
+  double inverseX, inverseY;
+  bool axes, depthAlongZ;
+};
+
+CheckedView CurrentCheckedView() {
+  const ViewStateData& v = ViewState;
+  const double(&m)[3][3] = v.Projection;
+  return {1 / double(v.ScaleX), 1 / double(v.ScaleY),
+          m[0][0] == 1 && m[0][1] == 0 && m[0][2] == 0 && m[1][0] == 0 && m[1][1] == 1 &&
+              m[1][2] == 0,
+          m[2][0] == 0 && m[2][1] == 0};
+}
+
+// Whether point k lands on the same pixel in the picture and in the trace; false as well when
+// it leaves the picture's one depth.
+bool SamePixelBothWays(int k, const CheckedView& c) {
+  float x, y, z;
+  if (k <= MemoryPoints) x = PointX[k], y = PointY[k], z = PointZ[k];
+  else GetPoint(k, x, y, z);
+  const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+  if (DepthEnabled > 0 && !(finite && c.depthAlongZ && z == DepthZ)) {
+    int px, py, pz;
+    WorldToPixelDepth(x, y, z, px, py, pz);
+    // Away from the depth of the extents: this replay does not draw what they saw.
+    if (pz != PictureDepth) return OneDepth = false;
+  }
+  if (finite && c.axes) return true;
+  // The rows as the projection computes them.
+  const ViewStateData& v = ViewState;
+  const double(&m)[3][3] = v.Projection;
+  const double r0 = m[0][0] * x + m[0][1] * y + m[0][2] * z;
+  const double r1 = m[1][0] * x + m[1][1] * y + m[1][2] * z;
+  if (ClearOfRounding(r0, v.CentreX, c.inverseX) && ClearOfRounding(r1, v.CentreY, c.inverseY))
+    return true;
+  int px, py, tx, ty;
+  float vx, vy;
+  WorldToPixel(x, y, z, px, py);
+  WorldToView(x, y, z, vx, vy);
+  ViewToPixel(vx, vy, tx, ty);
+  return px == tx && py == ty;
+}
+
+// The trace HpglObject draws after the object's picture: the pen path in a pen above 7 draws
+// each polyline as one solid stroke and a segment list pair by pair, each from a pen-up move,
+// as the picture draws them, and nothing for an element without points. Through plain lines
+// the two put the same pixels when every point lands on the same pixel both ways (the pen path
+// rounds its view coordinates to singles first, which may move a point by a pixel) and no
+// depth test hides any of them; the picture's depths then decide nothing either. So when that
+// holds for every element and the object has no texts (strokes of another font), the trace
+// leaves the picture's pixels in the pen's colour: the picture is drawn in it at once.
+bool HpglRetrace(int& colour) {
+  if (OutputMode != OutputToHpgl || PathPenColour <= 7 || TextCount > 0 || DepthEnabled < 0 ||
+      (DepthEnabled > 0 && !OneDepth) || !WorldLinesArePlainLines())
+    return false;
+  const CheckedView view = CurrentCheckedView();
+  const int count = StoredElementCount();
+  for (int i = 1; i <= count; ++i) {
+    int s = 0, e = 0, t = 0, c = 0;
+    GetElement(i, s, e, t, c);
+    const int a = std::abs(s);
+    if (e < a) continue;
+    if (e == a || (s > 0 && t > Polyline)) return false;
+    for (int k = a; k <= e; ++k)
+      if (!SamePixelBothWays(k, view)) return false;
+  }
+  colour = PathPenColour;
+  return true;
+}
+}  // namespace
 
 void HpglObject() {
   {
     ScopedSwap device(PenPoint, HpglPenPoint);
     PenPath();
   }
+  ObjectRetraced = false;
   // The pen path drew in pen 15; the next object of the picture keeps the picture's colour.
   SetColourAndShade(ExportColour);
 }
@@ -79,8 +247,10 @@ bool WritePlt(OutputFile& f, std::string&) {
   PenSettings(result);  // a refused offset does not stop the file
   PlotScale = 1.0f;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  ObjectExtents(x1, y1, x2, y2);
+  ExtentsAndOneDepth(x1, y1, x2, y2);
   HpglFile = &f;
+  PenMoves.clear();
+  ScopedSwap retraced(RetraceObject, HpglRetrace);
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
   if (!ConfirmOutputSize(f, OutputToHpgl)) {
     HpglFile = nullptr;

@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "base/encoding.h"
@@ -213,34 +218,176 @@ void AttachOutputFile(std::FILE* stream, OutputFile& f) {
   f.Stream = stream;
 }
 
+// Writes what is handed to it on its own thread, in the order handed: full blocks of text, and
+// text that a TextMaker makes there (so that the program goes on meanwhile). The stream is the
+// writer's alone until Wait returns.
+struct BlockWriter {
+  explicit BlockWriter(std::FILE* stream) : stream(stream), thread([this] { Run(); }) {}
+  ~BlockWriter() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      quit = true;
+    }
+    changed.notify_all();
+    thread.join();
+  }
+
+  // Waits until fewer than `queued` items wait (0: until everything handed is written); the
+  // errno of the failed write if no Wait has returned it yet, else 0.
+  int Wait(size_t queued = 0) {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return queued ? items.size() < queued : items.empty() && !busy; });
+    const int e = error;
+    error = 0;
+    return e;
+  }
+
+  // Takes the first size bytes of block; block comes back as a spare buffer.
+  void Start(std::vector<char>& block, size_t size) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Item item;
+    item.bytes.swap(block);
+    item.size = size;
+    if (!spares.empty()) block.swap(spares.back()), spares.pop_back();
+    Add(std::move(item));
+  }
+  void Start(TextMaker make) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Item item;
+    item.make = std::move(make);
+    Add(std::move(item));
+  }
+
+  unsigned long long made = 0;  // bytes the makers made, written or not
+
+ private:
+  struct Item {
+    std::vector<char> bytes;
+    size_t size = 0;
+    TextMaker make;
+  };
+
+  void Add(Item&& item) {
+    items.push_back(std::move(item));
+    changed.notify_all();
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+      changed.wait(lock, [this] { return !items.empty() || quit; });
+      if (quit) return;  // what is left is dropped
+      Item item = std::move(items.front());
+      items.pop_front();
+      busy = true;
+      const bool stop = failed;
+      lock.unlock();
+      const size_t made = item.make ? item.make(text) : 0;
+      const char* data = item.make ? text.data() : item.bytes.data();
+      const size_t size = item.make ? made : item.size;
+      // After a failed write nothing more is written, as the file's own writes stop.
+      const int e = stop || std::fwrite(data, 1, size, stream) == size ? 0 : errno;
+      lock.lock();
+      this->made += made;
+      if (e && !failed) error = e, failed = true;
+      if (!item.bytes.empty()) spares.push_back(std::move(item.bytes));
+      busy = false;
+      changed.notify_all();
+    }
+  }
+
+  std::FILE* const stream;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Item> items;
+  std::vector<std::vector<char>> spares;
+  std::vector<char> text;  // the makers' buffer
+  bool busy = false, quit = false;
+  bool failed = false;  // a write has failed: nothing more is written
+  int error = 0;        // its errno, until Wait takes it
+  std::thread thread;  // last: starts when the rest is ready
+};
+
+void BlockWriterEnd::operator()(BlockWriter* writer) const { delete writer; }
+
 namespace {
+// A block of this size goes to the writer thread; the buffer keeps some room beyond it.
 constexpr size_t PendingLimit = size_t(1) << 20;
+constexpr size_t BufferSize = PendingLimit + (size_t(64) << 10);
+// Items the writer thread may have in hand before the program waits for it.
+constexpr size_t WriterQueue = 4;
 
-// Hands the buffer to the stream, making the file with the first block.
-void WritePending(OutputFile& f) {
-  if (!f.Pending.empty() && !f.Failed && OpenStream(f) &&
-      std::fwrite(f.Pending.data(), 1, f.Pending.size(), f.Stream) != f.Pending.size())
-    Fail(f, errno);
-  f.Pending.clear();
+// The errno of what the writer thread failed to write, taken into the file's state; waits
+// until fewer than `queued` items wait (0: until all is written).
+void WaitForWriter(OutputFile& f, size_t queued = 0) {
+  if (!f.Writer) return;
+  if (const int error = f.Writer->Wait(queued)) Fail(f, error);
 }
 
-// Whether text may be added to the buffer; hands a full buffer to the stream.
-bool Writable(OutputFile& f) {
-  if (f.Failed) return false;
-  if (f.Pending.size() >= PendingLimit) WritePending(f);
-  return !f.Failed;
+// The writer thread, made with the file's first block; nullptr when the file cannot be made
+// or a write has failed.
+BlockWriter* Writer(OutputFile& f) {
+  if (f.Failed || !OpenStream(f)) return nullptr;
+  if (!f.Writer) f.Writer.reset(new BlockWriter(f.Stream));
+  WaitForWriter(f, WriterQueue);
+  return f.Failed ? nullptr : f.Writer.get();
 }
 
-// Adds what append puts at the end of a string; a count only counts it.
-template <class Append>
-void Add(OutputFile& f, Append append) {
-  if (!f.Counting && !Writable(f)) return;
-  const size_t before = f.Pending.size();
-  append(f.Pending);
-  f.Written += f.Pending.size() - before;
-  if (f.Counting) f.Pending.resize(before);
+// Hands the buffer on, making the file with the first block: to the writer thread (`later`),
+// or to the stream at once after all the writer thread has in hand.
+void WritePending(OutputFile& f, bool later = false) {
+  if (later) {
+    if (f.BufferUsed > 0)
+      if (BlockWriter* writer = Writer(f)) writer->Start(f.Buffer, f.BufferUsed);
+  } else {
+    WaitForWriter(f);
+    if (f.BufferUsed > 0 && !f.Failed && OpenStream(f) &&
+        std::fwrite(f.Buffer.data(), 1, f.BufferUsed, f.Stream) != f.BufferUsed)
+      Fail(f, errno);
+  }
+  f.BufferUsed = 0;
+}
+
+// Room for n more bytes in the buffer, after handing a full buffer on; nullptr when writing
+// has failed. A count only counts: its text goes into the room and is not kept.
+char* Room(OutputFile& f, size_t n) {
+  if (!f.Counting) {
+    if (f.Failed) return nullptr;
+    if (f.BufferUsed >= PendingLimit) WritePending(f, true);
+    if (f.Failed) return nullptr;
+  }
+  const size_t size = std::max(BufferSize, f.BufferUsed + n);
+  if (f.Buffer.size() < size) f.Buffer.resize(size);
+  return f.Buffer.data() + f.BufferUsed;
+}
+
+// The writer thread's end: what it has in hand written (or dropped), the bytes its makers
+// made counted.
+void EndWriter(OutputFile& f) {
+  if (!f.Writer) return;
+  WaitForWriter(f);
+  f.Written += f.Writer->made;
+  f.Writer.reset();
 }
 }  // namespace
+
+void WriteMade(OutputFile& f, TextMaker make) {
+  if (f.Counting) {
+    std::vector<char> text;
+    f.Written += make(text);
+    return;
+  }
+  WritePending(f, true);  // the text before goes first
+  if (BlockWriter* writer = Writer(f)) writer->Start(std::move(make));
+}
+
+char* TextRoom(OutputFile& f, size_t n) { return Room(f, n); }
+
+void WrittenTo(OutputFile& f, const char* end) {
+  const size_t n = size_t(end - (f.Buffer.data() + f.BufferUsed));
+  f.Written += n;
+  if (!f.Counting) f.BufferUsed += n;
+}
 
 std::FILE* OutputStream(OutputFile& f) {
   WritePending(f);  // what was written before goes first
@@ -248,24 +395,39 @@ std::FILE* OutputStream(OutputFile& f) {
 }
 
 void WriteText(OutputFile& f, std::string_view text) {
-  if (!text.empty()) Add(f, [&](std::string& s) { s.append(text); });
+  if (text.empty()) return;
+  if (char* p = Room(f, text.size())) WrittenTo(f, std::copy(text.begin(), text.end(), p));
 }
 
 void WriteLine(OutputFile& f, std::string_view text) {
-  WriteText(f, text);
-  WriteText(f, "\r\n");
+  if (char* p = Room(f, text.size() + 2)) {
+    p = std::copy(text.begin(), text.end(), p);
+    *p++ = '\r', *p++ = '\n';
+    WrittenTo(f, p);
+  }
 }
 
+namespace {
+void WritePadded(OutputFile& f, std::string_view text, int width) {
+  const size_t blanks = width > int(text.size()) ? size_t(width) - text.size() : 0;
+  if (char* p = Room(f, blanks + text.size()))
+    WrittenTo(f, std::copy(text.begin(), text.end(), std::fill_n(p, blanks, ' ')));
+}
+}  // namespace
+
 void WriteFixed(OutputFile& f, double value, int width, int decimals) {
-  Add(f, [&](std::string& s) { AppendFixed(s, value, width, decimals); });
+  char buf[FixedCharsRoom];
+  WritePadded(f, FixedChars(buf, value, decimals), width);
 }
 
 void WriteInteger(OutputFile& f, long long value, int width) {
-  Add(f, [&](std::string& s) { AppendInteger(s, value, width); });
+  char buf[24];
+  WritePadded(f, {buf, size_t(std::to_chars(buf, buf + sizeof buf, value).ptr - buf)}, width);
 }
 
 bool FinishOutputFile(OutputFile& f) {
   WritePending(f);
+  EndWriter(f);
   if (!OpenStream(f)) return false;  // a file with nothing written is still made
   bool ok = !f.Failed;
   if (ok && (std::fflush(f.Stream) != 0 || std::ferror(f.Stream))) Fail(f, errno), ok = false;
@@ -291,7 +453,8 @@ bool FinishOutputFile(OutputFile& f) {
 }
 
 void AbandonOutputFile(OutputFile& f) {
-  f.Pending.clear();
+  f.Writer.reset();  // after the item in hand; the rest is dropped
+  f.BufferUsed = 0;
   if (f.Stream) std::fclose(f.Stream);
   f.Stream = nullptr;
   std::free(f.Memory);

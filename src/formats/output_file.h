@@ -3,8 +3,18 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The second thread that writes the full blocks of a long output file and the text of its
+// text makers (output_file.cpp).
+struct BlockWriter;
+struct BlockWriterEnd {
+  void operator()(BlockWriter* writer) const;  // after the item in hand; the rest is dropped
+};
 
 // An output file being written. Stream is the temporary file (or a stream handed in by
 // AttachOutputFile); it is made when the first data reaches it, so that questions asked before
@@ -13,7 +23,11 @@
 // itself could not be made.
 struct OutputFile {
   std::FILE* Stream = nullptr;
-  std::string Pending;   // written text not yet handed to Stream
+  // Written text not yet handed to Stream: the first BufferUsed bytes of Buffer. A full
+  // buffer goes to Writer, which writes it while the next one is filled (made with the first).
+  std::vector<char> Buffer;
+  size_t BufferUsed = 0;
+  std::unique_ptr<BlockWriter, BlockWriterEnd> Writer;
   std::string Path;      // the file to write, as given to the file system (a link resolved)
   std::string TempPath;  // the temporary file beside it; empty for an attached stream
   bool Failed = false;
@@ -37,16 +51,29 @@ constexpr int ErrorReadOnlyFile = -1;  // the file exists and is read-only
 bool PrepareOutputFile(const std::string& path, OutputFile& f);
 // PrepareOutputFile and the temporary file at once.
 bool CreateOutputFile(const std::string& path, OutputFile& f);
-// The stream of the file, made now for writers that write to it directly; nullptr (with Failed
-// and Error set) when the file cannot be made.
+// The stream of the file, made now for writers that write to it directly (and then only
+// there: what they write through WriteText after it may reach the file later); nullptr (with
+// Failed and Error set) when the file cannot be made.
 std::FILE* OutputStream(OutputFile& f);
 // Uses an open stream as the output file (tests: a stream on /dev/full).
 void AttachOutputFile(std::FILE* stream, OutputFile& f);
 
 // Writes text; WriteLine adds the CR LF line end. The text is gathered in one buffer and
-// handed to the stream in large blocks.
+// handed to the stream in large blocks, which a second thread writes while the next one is
+// gathered; a failed block fails the file as a failed write does.
 void WriteText(OutputFile& f, std::string_view text);
 void WriteLine(OutputFile& f, std::string_view text);
+// For writers that format their text in place: room for up to n bytes at the end of the
+// buffer (nullptr once a write has failed), then WrittenTo with the end of what was put there.
+char* TextRoom(OutputFile& f, size_t n);
+void WrittenTo(OutputFile& f, const char* end);
+// Text that make writes at the start of the buffer it is given (grown as needed; it returns
+// the length), written after the text before it and before the text after it. It runs on the
+// file's writer thread, while the program goes on: it may read only what it holds itself. A
+// count runs it at once and counts its text; after a failed write it is dropped. Written counts
+// its text when the file is finished.
+using TextMaker = std::function<size_t(std::vector<char>& buffer)>;
+void WriteMade(OutputFile& f, TextMaker make);
 // Writes a number as FixedText and IntegerText (right-aligned in width) write it.
 void WriteFixed(OutputFile& f, double value, int width, int decimals);
 void WriteInteger(OutputFile& f, long long value, int width = 0);

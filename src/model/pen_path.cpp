@@ -50,21 +50,23 @@ void EmitPolyline(int m, const float* x, const float* y, int pen) {
   for (int k = 2; k <= m; ++k) PenPoint(x[k], y[k], 0);
 }
 
-// The finished piece, then its thick passes on both sides.
-void FlushPiece(int pen) {
-  const int m = int(PieceX.size()) - 1;
-  EmitPolyline(m, PieceX.data(), PieceY.data(), pen);
+// Points 1..m as one stroke, then its thick passes on both sides.
+void EmitStroke(int m, const float* x, const float* y, int pen) {
+  EmitPolyline(m, x, y, pen);
   float t = 0;
   std::vector<float> qx, qy;
   int q = 0;
   for (int pass = 1; pass <= Thickness(pen); ++pass) {
     t += PassOffset / PassScale;
-    OffsetPolyline(m, PieceX.data(), PieceY.data(), t, q, qx, qy);
+    OffsetPolyline(m, x, y, t, q, qx, qy);
     EmitPolyline(q, qx.data(), qy.data(), pen);
-    OffsetPolyline(m, PieceX.data(), PieceY.data(), -t, q, qx, qy);
+    OffsetPolyline(m, x, y, -t, q, qx, qy);
     EmitPolyline(q, qx.data(), qy.data(), pen);
   }
 }
+
+// The finished piece as a stroke.
+void FlushPiece(int pen) { EmitStroke(int(PieceX.size()) - 1, PieceX.data(), PieceY.data(), pen); }
 
 // One segment of a polyline as a line a*x - b*y + c = 0 (a, b) unit, shifted left by d.
 struct OffsetLine {
@@ -148,12 +150,8 @@ void OffsetPolyline(int n, const float* px, const float* py, float d, int& m,
 void DashedPolyline(int pen, int n, const float* wx, const float* wy) {
   SetColourAndShade(pen);
   if (n < 1) return;
+  if (pen > 7) return EmitStroke(n, wx, wy, pen);  // solid: the polyline is the piece
   StartPiece(wx[1], wy[1]);
-  if (pen > 7) {
-    for (int j = 2; j <= n; ++j) AppendPiece(wx[j], wy[j]);
-    FlushPiece(pen);
-    return;
-  }
   // The pattern starts in the middle of the first dash.
   int drawing = 1, k = 1;
   float boundary = DashPattern[1] / 2, total = 0, pos = 0;
@@ -233,9 +231,16 @@ void PenStroke(float x, float y, float z, int move) {
   LastStrokeY = y;
 }
 
+namespace {
+// The projected points of the element being output, from slot 1 on (kept from one object to
+// the next, so that their room is not made again for every object).
+std::vector<float> PathX(1), PathY(1);
+}  // namespace
+
 void PenPath() {
   const int count = StoredElementCount();
-  std::vector<float> wx(1), wy(1);
+  std::vector<float>& wx = PathX;
+  std::vector<float>& wy = PathY;
   for (int i = 1; i <= count; ++i) {
     int s = 0, e = 0, type = 0, colour = 0;
     GetElement(i, s, e, type, colour);

@@ -29,6 +29,9 @@ double UnknownObjectCount() { return 0; }
 double (*PictureObjectCount)() = UnknownObjectCount;
 
 void NoObjectWriter() {}
+bool NoRetrace(int&) { return false; }
+bool (*RetraceObject)(int& colour);
+bool ObjectRetraced = false;
 
 void (*OutputObject)();
 void (*PenPathOutput)();
@@ -154,6 +157,10 @@ void DrawTextBox(const std::string& s, int x1, int y1, int x2, int y2, int x3, i
 void DrawObject() {
   const int count = StoredElementCount();
   const bool hidden = ElementsOutsideView(count);
+  int traceColour = 0;
+  const bool retrace = !hidden && RetraceObject(traceColour);
+  const int pictureColour = DrawingColour();
+  if (retrace) GraphicsDriver.SetColor(traceColour);
   bool stopped = false;
   int drawn = 0;
   for (int i = 1; i <= count; ++i) {
@@ -167,6 +174,8 @@ void DrawObject() {
     GetElement(i, s, e, t, colour);
     DrawElement(s, e, t);
   }
+  if (retrace) GraphicsDriver.SetColor(pictureColour);
+  ObjectRetraced = retrace && !stopped;
   if (hidden) PenAfterElements(drawn);
   GraphicsDriver.SetLineStyle(0, 0, 1);
   for (int j = 1; !stopped && j <= TextCount; ++j) {
@@ -278,6 +287,8 @@ void InitTraversal() {
   DxfOutput = NoObjectWriter;
   TreOutput = NoObjectWriter;
   HpglOutput = NoObjectWriter;
+  RetraceObject = NoRetrace;
+  ObjectRetraced = false;
   StartOutput();
   PictureObjectCount = UnknownObjectCount;
   WID_GRAN = ObjectExtents;

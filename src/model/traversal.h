@@ -40,6 +40,16 @@ extern void (*TreOutput)();      // mode 5
 extern void (*HpglOutput)();     // mode 7: the HPGL pen path
 void NoObjectWriter();
 
+// An export that draws its own trace of each object over the object's picture right after it
+// (the HPGL writer) answers here, before the object's elements are drawn, whether that trace
+// puts exactly the pixels of their drawing, in one colour, and which. DrawObject then draws
+// the elements in that colour (putting the picture's colour back after them) and sets
+// ObjectRetraced when it drew all of them: the screen then shows what the trace would leave,
+// and the trace need not be drawn. NoRetrace, the default, answers false.
+extern bool (*RetraceObject)(int& colour);
+bool NoRetrace(int& colour);
+extern bool ObjectRetraced;
+
 // Screen output of the current object; stops before the next element or text when a key
 // is waiting (the key is left in the queue). Lines and points wholly outside the clip
 // rectangle are not drawn; the pen is left where drawing them would have left it.

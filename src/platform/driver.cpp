@@ -151,7 +151,7 @@ void FillGraphicsDriver() {
   g.ReleaseMouse = NoOp;
   g.ShowPointer = ShowPointerImpl;
   g.HidePointer = HidePointerImpl;
-  g.Delay = Delay;
+  g.Delay = WindowBackend.Pause;
   g.FindFirstEntry = FindFirstEntry;
   g.FindNextEntry = FindNextEntry;
   g.DeviceDotLine = FbDeviceDotLine;

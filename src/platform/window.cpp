@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "base/encoding.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 
 namespace {
@@ -91,6 +92,7 @@ void InitWindowLayer() {
       .CreateWindow = NoOp,
       .Pump = NoOp,
       .Idle = SleepOneMs,
+      .Pause = Delay,
       .Width = One,
       .Height = One,
       .Destroy = ExitZero,

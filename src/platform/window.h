@@ -12,6 +12,7 @@ struct WindowBackendTable {
   void (*CreateWindow)();  // create and show the window (once)
   void (*Pump)();          // dispatch every pending event without waiting
   void (*Idle)();          // the key wait found the queue empty: wait a little or feed a key
+  void (*Pause)(int ms);   // the picture stays as it is for ms milliseconds (Delay)
   int (*Width)();          // client size in pixels
   int (*Height)();
   void (*Destroy)();       // destroy the window and end the process with exit code 0

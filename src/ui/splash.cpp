@@ -26,6 +26,7 @@ namespace {
 int CellWidth = 0;  // w: (Width - 20) / 80 rounded
 int RowHeight = 0;  // h: AreaHeight / 50 rounded
 int LineNo = 0;     // k: rows written so far; row k has its baseline at 2 h k
+bool Waiting = false;  // the splash waits for a key or the end of its time
 
 int NextBaseline() { return 2 * RowHeight * ++LineNo; }
 
@@ -45,7 +46,10 @@ std::string SplashYearLine(int year) {
          Spaces(31);
 }
 
-void InitSplash() { CellWidth = RowHeight = LineNo = 0; }
+void InitSplash() {
+  CellWidth = RowHeight = LineNo = 0;
+  Waiting = false;
+}
 
 void SplashLine(const std::string& text) {
   DrawText(text, 1, NextBaseline(), RowHeight, CellWidth);
@@ -90,9 +94,13 @@ void Splash(const std::string& title, float version, int year) {
   SplashLine(" ");
   SplashLine(" ");
 
-  // A key pressed during the wait ends it and stays in the queue for the next reader.
+  // A key pressed during the wait ends it and stays in the queue for the next reader. A
+  // repaint during the wait (the window resized) draws the splash again but waits no longer.
+  if (Waiting) return;
+  Waiting = true;
   for (int i = 0; i < 9; ++i) {
     if (GraphicsDriver.KeyPressed()) break;
     Pause(10);
   }
+  Waiting = false;
 }

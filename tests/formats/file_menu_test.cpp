@@ -333,6 +333,67 @@ TEST(OutputFile, WriteErrorOnAFullDiskIsCaught) {
   EXPECT_EQ(OutputErrorText(f.Error), Cp866("Нет места на диске;No space left on the disk"));
 }
 
+// Long files go to the disk from a second thread, block by block and text maker by text
+// maker: the file holds every piece in the order written, and a write that fails on that
+// thread fails the file with its reason and leaves nothing of it.
+std::string LongPiece(int i) { return std::string(size_t(5000 + i % 7), char('a' + i % 26)); }
+
+void WriteLongFile(OutputFile& f, std::string& expected) {
+  for (int i = 0; i <= 801; ++i) {  // the last piece from a maker: nothing left to write at once
+    const std::string piece = LongPiece(i);
+    if (i % 3 == 0) {
+      WriteMade(f, [piece](std::vector<char>& text) {
+        if (text.size() < piece.size()) text.resize(piece.size());
+        std::copy(piece.begin(), piece.end(), text.begin());
+        return piece.size();
+      });
+    } else {
+      WriteLine(f, piece);
+    }
+    expected += piece + (i % 3 == 0 ? "" : "\r\n");
+  }
+}
+
+TEST(OutputFile, LongFilesKeepTheOrderOfTheirPiecesAndReportFailedWrites) {
+  const std::string dir = TestOutputDir();
+  std::string expected;
+  {
+    OutputFile f;
+    ASSERT_TRUE(CreateOutputFile(dir + "/long.txt", f));
+    WriteLongFile(f, expected);
+    ASSERT_TRUE(FinishOutputFile(f));
+    EXPECT_EQ(f.Written, expected.size());
+  }
+  EXPECT_GT(expected.size(), size_t(3) << 20);
+  EXPECT_EQ(ReadAll(dir + "/long.txt"), expected);
+
+  if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+    OutputFile f;
+    AttachOutputFile(full, f);
+    std::string ignored;
+    WriteLongFile(f, ignored);
+    EXPECT_FALSE(FinishOutputFile(f));
+    EXPECT_EQ(f.Error, ENOSPC);
+  }
+  {
+    FileSizeLimit limit(rlim_t(2) << 20);  // within the file, beyond the first blocks
+    OutputFile f;
+    ASSERT_TRUE(CreateOutputFile(dir + "/limited.txt", f));
+    std::string ignored;
+    WriteLongFile(f, ignored);
+    EXPECT_FALSE(FinishOutputFile(f));
+    EXPECT_EQ(f.Error, EFBIG);
+  }
+  {
+    OutputFile f;  // stopped half-way, as Esc stops an export
+    ASSERT_TRUE(CreateOutputFile(dir + "/stopped.txt", f));
+    std::string ignored;
+    WriteLongFile(f, ignored);
+    AbandonOutputFile(f);
+  }
+  EXPECT_THAT(DirectoryEntries(dir), testing::ElementsAre("long.txt"));
+}
+
 // Names that cannot be written are refused before the replace question, with the reason on
 // message line 1; a write that fails names its reason too. The user's files stay as they were.
 TEST_F(FileMenuTest, RefusedNamesAndFailedWritesSayWhy) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "draw/console_text.h"
@@ -289,6 +291,40 @@ TEST_F(DxfEntityTest, SegmentListOfFivePointsIsTwoLines) {
   EXPECT_EQ(std::count(e.begin(), e.end(), "LINE"), 2);
   EXPECT_EQ(e.size(), 2u * 18);
   EXPECT_EQ(e[18 + 7], " 2.000");  // the second line starts at point 3
+}
+
+// The DXF writer formats its reals itself: every coordinate must read as FixedText writes it
+// (3 decimals from the binary value, half to even, at least 6 wide): ties, carries, signs of
+// values that round to zero, values beyond the fast path, non-finite ones and a spread of
+// magnitudes.
+TEST_F(DxfEntityTest, CoordinatesAreFixedTextOfTheirBinaryValue) {
+  std::vector<float> values = {0.0625f, 0.1875f, -0.0625f, -0.1875f, 2.0625f, -0.0004f, -0.0f,
+                               0.0005f, 999.9995f, -999.9996f, 9.9995f, 123456.789f, 1e9f,
+                               -2.5e12f, 3.4e38f, -3.4e38f, 1e-30f, 16777215.5f,
+                               std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+  std::mt19937 random(14);
+  for (int i = 0; i < 3000; ++i) {
+    const float mantissa = std::uniform_real_distribution<float>(-1, 1)(random);
+    values.push_back(std::ldexp(mantissa, int(random() % 50) - 15));
+  }
+  Picture = [&] {
+    BeginObject();
+    StartPolyline();
+    for (float v : values) AddPoint(v, -v, v / 3);
+    EndObject();
+    OutputObject();
+  };
+  const auto e = Entities();
+  ASSERT_EQ(e.size(), 8u + values.size() * 10 + 2);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const float v = values[i];
+    const size_t at = 8 + i * 10;
+    ASSERT_EQ(e[at + 5], FixedText(v, 6, 3)) << "x of " << v;
+    ASSERT_EQ(e[at + 7], FixedText(-v, 6, 3)) << "y of " << v;
+    ASSERT_EQ(e[at + 9], FixedText(v / 3, 6, 3)) << "z of " << v;
+  }
 }
 
 TEST_F(DxfEntityTest, TextHeightAngleAndWindowsCyrillic) {

@@ -93,6 +93,22 @@ TEST_F(SplashTest, WaitsAtMostNineTimesTenMilliseconds) {
   EXPECT_EQ(Delays, std::vector<int>(9, 10));
 }
 
+// A repaint while the splash waits (the window was resized) draws the splash again inside
+// the wait, which stays one wait of at most 90 ms.
+TEST_F(SplashTest, ARepaintDuringTheWaitDrawsItAgainWithoutASecondWait) {
+  Start("");
+  static int repaints;
+  repaints = 0;
+  RepaintHook = [] {
+    ++repaints;
+    Splash(" T ", 1.0f, 2020);
+  };
+  RequestRepaint();
+  Splash(" T ", 1.0f, 2020);
+  EXPECT_EQ(repaints, 1);
+  EXPECT_EQ(Delays, std::vector<int>(9, 10));
+}
+
 TEST_F(SplashTest, AKeyAlreadyWaitingEndsTheWaitAndStays) {
   Start("");
   PushKeyByte('k');

@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -372,24 +373,42 @@ bool Maximised() {
   return w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_MAXIMIZED);
 }
 
+// The display server has mapped the window: GTK's own mapped flag is set as soon as GTK asks
+// for the map, before a window manager has given the window its size.
+bool MappedByServer = false;
+bool PaintingHeld = false;  // the window is not painted before the first picture is shown
+
+gboolean OnMap(GtkWidget*, GdkEvent*, gpointer) {
+  MappedByServer = true;
+  return FALSE;
+}
+
+// The window is mapped and GTK has laid it out at the size it was mapped with (at once, not at
+// its next frame).
+bool OnScreenAtItsSize() {
+  GdkWindow* w = gtk_widget_get_window(MainWindow);
+  if (w == nullptr || !MappedByServer) return false;
+  gtk_container_check_resize(GTK_CONTAINER(MainWindow));
+  GtkAllocation a;
+  gtk_widget_get_allocation(MainWindow, &a);
+  return a.width == gdk_window_get_width(w) && a.height == gdk_window_get_height(w);
+}
+
 // Runs GTK until the window is on the screen at its final size, so that the framework lays
-// out its first picture for the real client area.
-// Once it is mapped (and maximised), a round trip to the display server brings in every event
-// its requests caused; when none is left to dispatch after that, the size is final.
+// out its first picture for the real client area: a window manager gives the window its size
+// before it maps it.
 void WaitUntilShown(bool maximise) {
-  const auto deadline = Clock::now() + std::chrono::seconds(3);
-  while (Clock::now() < deadline) {
-    if (gtk_events_pending()) {
-      gtk_main_iteration_do(FALSE);
-      continue;
-    }
-    if (gtk_widget_get_mapped(Area) && (!maximise || Maximised())) {
-      gdk_display_sync(gdk_display_get_default());
-      if (!gtk_events_pending()) return;
-      continue;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  bool late = false;
+  const guint timer = g_timeout_add(
+      3000,
+      [](gpointer late) -> gboolean {
+        *static_cast<bool*>(late) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &late);
+  while (!late && !(OnScreenAtItsSize() && (!maximise || Maximised())))
+    gtk_main_iteration_do(TRUE);
+  if (!late) g_source_remove(timer);
 }
 
 void CreateWindow() {
@@ -398,6 +417,7 @@ void CreateWindow() {
   gtk_window_set_default_size(GTK_WINDOW(MainWindow), 639, 479);  // its size when restored
   gtk_window_move(GTK_WINDOW(MainWindow), 0, 0);
   g_signal_connect(MainWindow, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(MainWindow, "map-event", G_CALLBACK(OnMap), nullptr);
   g_signal_connect(MainWindow, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -429,6 +449,11 @@ void CreateWindow() {
       gtk_window_set_default_size(GTK_WINDOW(MainWindow), work.width, work.height);
     }
   }
+  // The window's first paint shows the framework's first picture, the splash screen, not the
+  // empty framebuffer before it: painting is held until the framework first shows a picture.
+  gtk_widget_realize(MainWindow);
+  gdk_window_freeze_updates(gtk_widget_get_window(MainWindow));
+  PaintingHeld = true;
   gtk_widget_show_all(MainWindow);
   WaitUntilShown(maximise);
   gtk_window_present(GTK_WINDOW(MainWindow));
@@ -449,23 +474,41 @@ void Pump() {
   }
 }
 
+// The picture goes to the screen now, not at the frame clock's next tick. False when the
+// screen shows the framebuffer already.
+bool ShowChangesNow() {
+  const bool changed = ShowChanges();
+  if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
+    if (std::exchange(PaintingHeld, false)) gdk_window_thaw_updates(window);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(window, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+  return changed;
+}
+
 // The framework waits for a key: its picture is finished and shown at once; then the main
 // loop sleeps until an event (or a timer of GTK's) wakes it.
 void Idle() {
   if (QueuedVersion != FramebufferVersion) {
     TraceEvent("wait");
-    if (!ShowChanges()) {
-      TraceEvent("frame");  // the finished picture is the one on the screen
-    } else if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
-      // The finished picture goes to the screen now, not at the frame clock's next tick.
-      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-      gdk_window_process_updates(window, TRUE);
-      G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+    if (!ShowChangesNow()) TraceEvent("frame");  // the finished picture is the one on the screen
   }
   g_main_context_iteration(nullptr, TRUE);
   WorkStarted = LastPartialFrame = LastPump = Clock::now();
 }
+
+// The framework pauses for the user to see its picture (the splash screen, a message): the
+// picture is shown first, within the pause, and the work after the pause counts its time for
+// partial pictures from there.
+void Pause(int ms) {
+  const Clock::time_point end =
+      Clock::now() + std::chrono::microseconds(long(ms * 1000 * DelayFactor));
+  ShowChangesNow();
+  std::this_thread::sleep_until(end);
+  WorkStarted = LastPartialFrame = Clock::now();
+}
+
 int Width() { return ClientW; }
 int Height() { return ClientH; }
 
@@ -753,7 +796,7 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
   // GTK takes the user's locale; numbers on screen and in files keep their '.' whatever it is.
   std::setlocale(LC_NUMERIC, "C");
   MainWindow = Area = nullptr;
-  Settled = false;
+  Settled = MappedByServer = PaintingHeld = false;
   if (const char* trace = std::getenv("RASKROY_WINDOW_TRACE"); trace && *trace)
     WindowTrace = std::fopen(trace, "w");
   WindowBackend = {
@@ -761,6 +804,7 @@ extern "C" bool RaskroyUseGtkBackend(int argc, char** argv) {
       .CreateWindow = CreateWindow,
       .Pump = Pump,
       .Idle = Idle,
+      .Pause = Pause,
       .Width = Width,
       .Height = Height,
       .Destroy = Destroy,

@@ -201,6 +201,7 @@ void UseHeadlessBackend(const HeadlessOptions& options) {
       .CreateWindow = CreateWindowNoOp,
       .Pump = Pump,
       .Idle = Idle,
+      .Pause = Delay,
       .Width = Width,
       .Height = Height,
       .Destroy = Destroy,
