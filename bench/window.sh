@@ -4,6 +4,7 @@
 #   redraw       the 100 x 100 round layout redrawn (key B) in the window, key to finished
 #                picture, against the same redraw headless (difference of two headless runs)
 #   key-frame    a key (B) on the default picture to its finished frame on the screen
+#   key-move     the same for an arrow key, which moves the picture: what changes is shown
 #   idle-cpu     CPU used while the window waits for a key, % of one core over 5 s
 #   start        program start to its first finished frame, against a trivial GTK window's
 #                start to its first frame (the program's splash wait is included)
@@ -121,6 +122,10 @@ settle
 keys=()
 for run in 1 2 3 4 5 6 7; do keys+=($(time_key b)); settle; done
 key_ms=$(printf '%s\n' "${keys[@]}" | median)
+# Arrow keys move the picture to and fro: every drawn part of the screen changes.
+moves=()
+for run in 1 2 3 4 5 6; do moves+=($(time_key "$( ((run % 2)) && echo Left || echo Right)")); settle; done
+move_ms=$(printf '%s\n' "${moves[@]}" | median)
 cpu0=$(awk '{print $14 + $15}' "/proc/$PID/stat")
 sleep 5
 cpu1=$(awk '{print $14 + $15}' "/proc/$PID/stat")
@@ -155,6 +160,7 @@ headless_ms=$(printf '%s\n' "${heads[@]}" | median)
 printf 'redraw     100x100 in the window %8.1f ms  headless %8.1f ms  ratio %s  (goal <= 1.2)\n' \
   "$window_ms" "$headless_ms" "$(ratio "$window_ms" "$headless_ms")"
 printf 'key-frame  default picture       %8.1f ms  (goal <= 8 ms)\n' "$key_ms"
+printf 'key-move   default picture moved %8.1f ms  (an arrow key: the picture changes)\n' "$move_ms"
 printf 'idle-cpu   waiting for a key     %8s %%   (goal <= 0.5 %%)\n' "$idle"
 printf 'start      to the first frame    %8.1f ms  trivial GTK window %8.1f ms  ratio %s  difference %.1f ms  (goal <= splash 90 ms + 30 ms)\n' \
   "$start_ms" "$trivial_ms" "$(ratio "$start_ms" "$trivial_ms")" "$(awk -v a="$start_ms" -v b="$trivial_ms" 'BEGIN {print a - b}')"

@@ -31,12 +31,16 @@ void End() {
 
 inline void DevPixel(i64 x, i64 y) {
   if (!Device.fast) return GraphicsDriver.DevicePixel(int(x), int(y), Device.colour);
-  if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
+  if (!FastInside(x, y)) return;
+  MarkPainted(x, y, x, y);
+  Device.map[size_t(y) * Device.stride + size_t(x)] = Device.rgb;
 }
 
 void DevXor(i64 x, i64 y) {
   if (!Device.fast) return GraphicsDriver.DeviceXorPixel(int(x), int(y), Device.colour);
-  if (FastInside(x, y)) Device.map[size_t(y) * Device.stride + size_t(x)] ^= Device.rgb;
+  if (!FastInside(x, y)) return;
+  MarkPainted(x, y, x, y);
+  Device.map[size_t(y) * Device.stride + size_t(x)] ^= Device.rgb;
 }
 
 // A solid device line; on the framebuffer a horizontal one is a plain row fill.
@@ -433,11 +437,40 @@ void WalkRuns(const Walk& w) {
   if (runStart >= 0) endRun(last + 1);
 }
 
+// The pixel box whose framebuffer tiles the last segment marked, while the framebuffer has
+// taken no marks away since.
+struct MarkedBox {
+  i64 x1, y1, x2, y2;
+  uint64_t taken;
+};
+MarkedBox Marked{0, 0, -1, -1, 0};
+
+// Marks the framebuffer's tiles under the box of the clipped segment, as far as it lies inside
+// the device clip: every pixel its walk writes straight into the map lies in that box. Whole
+// tiles of eight rows around it are marked, so that the next short segments of a curve mostly
+// find their tiles marked and need not mark them again.
+[[gnu::always_inline]] inline void MarkSegment(const Segment& s) {
+  const i64 x1 = std::min(s.x1, s.x2), y1 = std::min(s.y1, s.y2);
+  const i64 x2 = std::max(s.x1, s.x2), y2 = std::max(s.y1, s.y2);
+  if (x1 >= Marked.x1 && x2 <= Marked.x2 && y1 >= Marked.y1 && y2 <= Marked.y2 &&
+      Marked.taken == TileMarksTaken)
+    return;
+  const i64 rows = y2 - y1 < 8 ? 7 : 0;  // a long segment: only its own rows
+  const i64 bx1 = std::max<i64>(x1 & ~i64(TileWidth - 1), Device.x1), by1 = std::max<i64>(y1 & ~rows, Device.y1);
+  const i64 bx2 = std::min<i64>(x2 | (TileWidth - 1), Device.x2 - 1), by2 = std::min<i64>(y2 | rows, Device.y2 - 1);
+  if (bx1 > bx2 || by1 > by2) return;
+  MarkPainted(bx1, by1, bx2, by2);
+  Marked = {bx1, by1, bx2, by2, TileMarksTaken};
+}
+
 // Clips a segment to the clip rectangle; one that is a single pixel is plotted here (the XOR
 // pixel, or a depth pixel at the nearer depth). True when a walk remains to be done.
 bool ClipOrPlotPoint(Segment& s) {
   if (!ClipSegment(s)) return false;
-  if (s.x1 != s.x2 || s.y1 != s.y2) return true;
+  if (s.x1 != s.x2 || s.y1 != s.y2) {
+    if (Device.fast) MarkSegment(s);
+    return true;
+  }
   if (XorMode)
     DevXor(s.x1, s.y1);
   else
@@ -466,6 +499,7 @@ void DrawLine(Segment s) {
 
 void DrawInsideLine(i64 x1, i64 y1, i64 z1, i64 x2, i64 y2, i64 z2) {
   if (x1 == x2 && y1 == y2) return DepthPixel(x1, y1, std::max(z1, z2));
+  MarkSegment({x1, y1, z1, x2, y2, z2});
   const Walk w = MakeWalk({x1, y1, z1, x2, y2, z2});
   WalkPixels(w, 0, w.n, Pattern::All, 0, false);
 }

@@ -2,6 +2,7 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #ifdef __SSE2__
@@ -18,6 +19,9 @@ int ShadowWidth = 0;
 int ShadowHeight = 0;
 int ColourScheme = 0;
 uint64_t FramebufferVersion = 0;
+std::vector<RowTiles> FramebufferTiles;
+uint64_t TileMarksTaken = 0;
+uint32_t CleanColour = 0;
 DeviceRect DeviceClip{0, 0, 0, 0};
 uint32_t PenColour = 0;
 
@@ -81,12 +85,27 @@ bool ReserveLarge(V& buffer, size_t n) {
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
 
+// Every tile of a row of the map.
+static uint64_t AllTiles() { return TileSpan(0, TileOf(ShadowWidth - 1)); }
+
+void TakeFramebufferDamage(std::vector<uint64_t>& damage) {
+  ++TileMarksTaken;
+  damage.resize(FramebufferTiles.size());
+  for (size_t y = 0; y < FramebufferTiles.size(); ++y) {
+    damage[y] = FramebufferTiles[y].damaged;
+    FramebufferTiles[y].damaged = 0;
+  }
+}
+
 void InitFramebuffer() {
   FillPalette();
   ShadowWidth = 3000;
   ShadowHeight = 2000;
   const size_t n = size_t(ShadowWidth) * ShadowHeight;
   if (!ReserveLarge(ShadowMap, n)) std::fill_n(ShadowMap.data(), n, 0u);  // fresh memory: black
+  FramebufferTiles.assign(size_t(ShadowHeight), {0, AllTiles()});
+  ++TileMarksTaken;
+  CleanColour = 0;
   ColourScheme = 0;
   DeviceClip = {0, 0, ShadowWidth, ShadowHeight};
   PenColour = Palette[15];
@@ -101,8 +120,15 @@ void EnsureFramebufferSize(int w, int h) {
   for (int y = 0; y < ShadowHeight; ++y)
     std::copy_n(&ShadowMap[size_t(y) * ShadowWidth], ShadowWidth, &grown[size_t(y) * nw]);
   ShadowMap.swap(grown);
+  // The tiles keep their marks (a tile grows only to the right); the new pixels are black,
+  // painted unless black is the clean colour. Everything is damaged.
+  const int oldWidth = ShadowWidth;
   ShadowWidth = nw;
   ShadowHeight = nh;
+  const uint64_t all = AllTiles();
+  FramebufferTiles.resize(size_t(nh), {CleanColour == 0 ? 0 : all, 0});
+  for (RowTiles& row : FramebufferTiles) row.damaged = all;
+  if (CleanColour != 0 && nw > oldWidth) MarkPainted(oldWidth, 0, nw - 1, nh - 1);
   ++FramebufferVersion;
 }
 
@@ -114,6 +140,7 @@ uint32_t ShadowAt(int x, int y) {
 void ShadowSet(int x, int y, uint32_t colour) {
   if (x < 0 || y < 0 || x >= ShadowWidth || y >= ShadowHeight) return;
   ShadowMap[size_t(y) * ShadowWidth + x] = colour;
+  MarkPainted(x, y, x, y);
 }
 
 static bool InClip(int x, int y) {
@@ -160,16 +187,12 @@ static void StreamFill(uint32_t* p, size_t n, uint32_t colour) {
 // Areas above this many pixels are filled with streaming stores.
 constexpr size_t StreamFillPixels = size_t(1) << 18;
 
-static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour) {
-  int cx1 = std::max(x1, DeviceClip.x1), cy1 = std::max(y1, DeviceClip.y1);
-  int cx2 = std::min({x2, DeviceClip.x2 - 1, ShadowWidth - 1});
-  int cy2 = std::min({y2, DeviceClip.y2 - 1, ShadowHeight - 1});
-  ++FramebufferVersion;
-  if (cx1 > cx2 || cy1 > cy2) return;
-  const size_t width = size_t(cx2 - cx1 + 1);
-  const bool stream = width * size_t(cy2 - cy1 + 1) > StreamFillPixels;
-  for (int y = cy1; y <= cy2; ++y) {
-    uint32_t* row = &ShadowMap[size_t(y) * ShadowWidth + cx1];
+// Fills the pixels x1..x2, y1..y2 of the map with colour.
+static void FillPixels(int x1, int y1, int x2, int y2, uint32_t colour) {
+  const size_t width = size_t(x2 - x1 + 1);
+  const bool stream = width * size_t(y2 - y1 + 1) > StreamFillPixels;
+  for (int y = y1; y <= y2; ++y) {
+    uint32_t* row = &ShadowMap[size_t(y) * ShadowWidth + x1];
     if (stream)
       StreamFill(row, width, colour);
     else
@@ -180,14 +203,60 @@ static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour) {
 #endif
 }
 
+// Fills the rectangle, limited by the device clip. In the clean colour only its painted tiles
+// are filled, and those it covers whole are clean again. A rectangle in another colour is
+// filled whole; with becomeClean its colour becomes the clean colour (a clear of the screen
+// in a new colour scheme), so that the next clears in it are quick.
+static void FillRect(int x1, int y1, int x2, int y2, uint32_t colour, bool becomeClean) {
+  const int cx1 = std::max(x1, DeviceClip.x1), cy1 = std::max(y1, DeviceClip.y1);
+  const int cx2 = std::min({x2, DeviceClip.x2 - 1, ShadowWidth - 1});
+  const int cy2 = std::min({y2, DeviceClip.y2 - 1, ShadowHeight - 1});
+  ++FramebufferVersion;
+  if (cx1 > cx2 || cy1 > cy2) return;
+  const uint64_t touched = TileSpan(TileOf(cx1), TileOf(cx2));
+  // The tiles wholly inside the rectangle.
+  const int c0 = TileOf(cx1) + (cx1 > TileOf(cx1) * TileWidth), c1 = TileOf(cx2) - (cx2 < TileEnd(TileOf(cx2)));
+  const uint64_t covered = c0 <= c1 ? TileSpan(c0, c1) : 0;
+  if (colour == CleanColour) {
+    uint64_t cleaned = 0;
+    // Ordinary stores: what is cleared is mostly drawn again at once, and stays in the cache.
+    for (int y = cy1; y <= cy2; ++y) {
+      RowTiles& row = FramebufferTiles[size_t(y)];
+      const uint64_t todo = row.painted & touched;
+      for (uint64_t m = todo; m != 0;) {  // each run of painted tiles
+        const int c = std::countr_zero(m), e = c + std::countr_one(m >> c);
+        const int xa = std::max(cx1, c * TileWidth), xb = std::min(cx2, TileEnd(e - 1));
+        std::fill_n(&ShadowMap[size_t(y) * ShadowWidth + xa], xb - xa + 1, colour);
+        m &= ~TileSpan(c, e - 1);
+      }
+      row.damaged |= todo;
+      cleaned |= row.painted & covered;
+      row.painted &= ~covered;
+    }
+    if (cleaned != 0) ++TileMarksTaken;
+    return;
+  }
+  FillPixels(cx1, cy1, cx2, cy2, colour);
+  for (int y = cy1; y <= cy2; ++y) FramebufferTiles[size_t(y)].damaged |= touched;
+  if (becomeClean) {
+    ++TileMarksTaken;
+    const uint64_t all = AllTiles();
+    for (int y = 0; y < ShadowHeight; ++y)
+      FramebufferTiles[size_t(y)].painted = all & ~(y >= cy1 && y <= cy2 ? covered : 0);
+    CleanColour = colour;
+  } else {
+    for (int y = cy1; y <= cy2; ++y) FramebufferTiles[size_t(y)].painted |= touched;
+  }
+}
+
 void FbFillBar(int x1, int y1, int x2, int y2) {
   if (x2 <= x1 || y2 <= y1) return;
-  FillRect(x1, y1, x2 - 1, y2 - 1, PenColour);
-  FillRect(x1 + 1, y1 + 1, x2 - 2, y2 - 2, SchemeBrushColour(ColourScheme));
+  FillRect(x1, y1, x2 - 1, y2 - 1, PenColour, false);
+  FillRect(x1 + 1, y1 + 1, x2 - 2, y2 - 2, SchemeBrushColour(ColourScheme), false);
 }
 
 void FbClearBar(int x1, int y1, int x2, int y2) {
-  FillRect(x1, y1, x2, y2, SchemeBrushColour(ColourScheme));
+  FillRect(x1, y1, x2, y2, SchemeBrushColour(ColourScheme), true);
 }
 
 void FbDevicePixel(int x, int y, int c) {
@@ -228,13 +297,19 @@ static void PaintAlong(int64_t a1, int64_t b1, int64_t n, int64_t d, int64_t k0,
 }
 
 // The pixels beyond the clip along the major axis are skipped without being stepped; the minor
-// coordinate is tested per pixel.
+// coordinate is tested per pixel. A horizontal line is a row filled as a bar is.
 void FbDeviceLine(int x1, int y1, int x2, int y2, int c) {
   const uint32_t colour = PaletteColour(c);
+  if (y1 == y2 && x1 != x2) return FillRect(std::min(x1, x2), y1, std::max(x1, x2), y1, colour, false);
   const int64_t cx1 = std::max(DeviceClip.x1, 0), cy1 = std::max(DeviceClip.y1, 0);
   const int64_t cx2 = std::min(DeviceClip.x2, ShadowWidth), cy2 = std::min(DeviceClip.y2, ShadowHeight);
   ++FramebufferVersion;
   if (cx1 >= cx2 || cy1 >= cy2) return;
+  // The line's pixels lie in the part of its box inside the clip.
+  const int64_t bx1 = std::max<int64_t>(std::min(x1, x2), cx1), bx2 = std::min<int64_t>(std::max(x1, x2), cx2 - 1);
+  const int64_t by1 = std::max<int64_t>(std::min(y1, y2), cy1), by2 = std::min<int64_t>(std::max(y1, y2), cy2 - 1);
+  if (bx1 > bx2 || by1 > by2) return;
+  MarkPainted(bx1, by1, bx2, by2);
   int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
   if (framebuffer_detail::LineIsXMajor(x1, y1, x2, y2)) {
     if (dx < 0) std::swap(x1, x2), std::swap(y1, y2), dx = -dx, dy = -dy;

@@ -2,6 +2,8 @@
 // operations of the graphics table that paint into it. Both backends show this buffer.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,7 +49,7 @@ using LargePixels = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
 using LargeCells = std::vector<int32_t, ZeroedAllocator<int32_t>>;
 
 // The framebuffer: at least 3000 x 2000 pixels, grown to the client size when that is larger.
-extern LargePixels ShadowMap;  // zero where never written
+extern LargePixels ShadowMap;  // zero where never written; a writer marks what it writes (below)
 extern int ShadowWidth;
 extern int ShadowHeight;
 
@@ -55,6 +57,65 @@ extern int ColourScheme;  // 0..4: background brush of FillBar/ClearBar
 
 // Bumped on every change of the framebuffer, so that a window knows when to show it again.
 extern uint64_t FramebufferVersion;
+
+// A coarse record of what was drawn. Each row of the map is cut into 64 tiles of TileWidth
+// pixels, the last one reaching to the map's right edge. Per row, bit c of `painted` is set
+// when tile c may hold a pixel other than CleanColour: every other pixel of the map is
+// CleanColour, so a clear in that colour fills only the painted tiles. Bit c of `damaged` is
+// set when tile c changed since the window last took the damage. Every writer of the map
+// marks the tiles it writes, before or while it writes them.
+constexpr int TileColumnBits = 6, TileWidth = 1 << TileColumnBits, TileColumns = 64;
+struct RowTiles {
+  uint64_t painted, damaged;
+};
+extern std::vector<RowTiles> FramebufferTiles;  // one per row of the map
+extern uint32_t CleanColour;
+// Bumped whenever marks are taken away (by a clear, a hand-over of the damage, a new map): a
+// writer that remembers which tiles it has marked must mark them again after a change.
+extern uint64_t TileMarksTaken;
+
+// The tile of column x (x >= 0), and its last pixel's column.
+inline int TileOf(int64_t x) { return int(std::min<int64_t>(x >> TileColumnBits, TileColumns - 1)); }
+inline int TileEnd(int c) {
+  return c == TileColumns - 1 ? ShadowWidth - 1 : std::min(ShadowWidth, (c + 1) * TileWidth) - 1;
+}
+
+namespace framebuffer_detail {
+// Tiles c and above, tiles c and below.
+inline constexpr auto TilesFrom = [] {
+  std::array<uint64_t, TileColumns> a{};
+  for (int c = 0; c < TileColumns; ++c) a[size_t(c)] = ~uint64_t(0) << c;
+  return a;
+}();
+inline constexpr auto TilesTo = [] {
+  std::array<uint64_t, TileColumns> a{};
+  for (int c = 0; c < TileColumns; ++c) a[size_t(c)] = ~uint64_t(0) >> (TileColumns - 1 - c);
+  return a;
+}();
+}  // namespace framebuffer_detail
+
+// Tiles c0..c1 of a row.
+inline uint64_t TileSpan(int c0, int c1) {
+  return framebuffer_detail::TilesFrom[size_t(c0)] & framebuffer_detail::TilesTo[size_t(c1)];
+}
+
+// Marks the tiles of pixels x1..x2, y1..y2 (inside the map, x1 <= x2, y1 <= y2) as painted and
+// damaged.
+inline void MarkPainted(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const uint64_t tiles = TileSpan(TileOf(x1), TileOf(x2));
+  RowTiles* row = FramebufferTiles.data() + y1;
+  RowTiles* const last = FramebufferTiles.data() + y2;
+  do {  // most marks find their tiles marked already: those are not stored again
+    if ((row->painted & row->damaged & tiles) != tiles) {
+      row->painted |= tiles;
+      row->damaged |= tiles;
+    }
+  } while (row++ != last);
+}
+
+// Hands over the damage: per row, the tiles changed since the last call (every tile after the
+// map was made or grown); the record is emptied.
+void TakeFramebufferDamage(std::vector<uint64_t>& damage);
 
 void InitFramebuffer();                  // palette, map cleared to black, scheme 0, pen white
 void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels

@@ -75,6 +75,8 @@ TEST_F(FramebufferTest, DeviceLinePaintsTheLinePixelsInsideTheClip) {
     int span = i % 2 ? 600 : 100000;
     auto coord = [&] { return int(rng() % unsigned(2 * span + 1)) - span / 2; };
     int x1 = coord(), y1 = coord(), x2 = coord(), y2 = coord();
+    if (i % 10 == 0) y1 = y2 = (cy1 + cy2) / 2, x2 = (cx1 + cx2) / 2;  // horizontal, ending inside
+    if (i % 50 == 0) x2 = x1;  // a single point draws nothing
     // The clip lies within the first 500 x 500 pixels; the test looks a little beyond.
     constexpr int Seen = 560;
     for (int y = 0; y < Seen; ++y) std::fill_n(&ShadowMap[size_t(y) * ShadowWidth], Seen, 0u);
@@ -98,6 +100,7 @@ TEST_F(FramebufferTest, ClearBarFillsExactlyItsRectangle) {
   FbSetScheme(3);
   for (const Case& c : cases) {
     std::fill(ShadowMap.begin(), ShadowMap.end(), 7u);
+    MarkPainted(0, 0, ShadowWidth - 1, ShadowHeight - 1);  // written past the device entries
     FbClipDevice(0, 0, ShadowWidth, ShadowHeight);
     FbClearBar(c.x1, c.y1, c.x2, c.y2);
     size_t wrong = 0;

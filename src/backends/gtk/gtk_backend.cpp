@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -18,8 +19,12 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/framebuffer.h"
@@ -32,10 +37,11 @@ GtkWidget* MainWindow = nullptr;
 GtkWidget* Area = nullptr;  // the client area: the framebuffer's pixels
 
 // The picture shown by the draw handler: the client part of the framebuffer as a cairo
-// surface, converted again only when the framebuffer changed.
+// surface. Only the framebuffer's damaged tiles are converted again, and only the parts where
+// the picture changed are drawn on the screen.
 cairo_surface_t* Picture = nullptr;
-uint64_t PictureVersion = 0;
 uint64_t QueuedVersion = 0;
+std::vector<uint64_t> Damage;
 
 int ClientW = 1, ClientH = 1;  // in device pixels
 bool Settled = false;          // the window is shown; later size changes repaint
@@ -74,35 +80,99 @@ void Push(const std::string& bytes) {
 
 // --- showing the framebuffer ---------------------------------------------------------------
 
-void UpdatePicture() {
-  const int w = ClientW, h = ClientH;
-  if (Picture == nullptr || cairo_image_surface_get_width(Picture) != w ||
-      cairo_image_surface_get_height(Picture) != h) {
-    if (Picture) cairo_surface_destroy(Picture);
-    Picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    PictureVersion = FramebufferVersion - 1;
+bool PictureFitsClient() {
+  return Picture && cairo_image_surface_get_width(Picture) == ClientW &&
+         cairo_image_surface_get_height(Picture) == ClientH;
+}
+
+// Converts n framebuffer pixels to the picture's; true when any of them differed.
+bool ConvertPixels(const uint32_t* in, uint32_t* out, int n) {
+  int x = 0;
+  uint32_t differ = 0;
+#ifdef __SSE2__
+  // Four pixels at a time: red moves from the low byte to the third, blue the other way.
+  const __m128i green = _mm_set1_epi32(0xFF00), low = _mm_set1_epi32(0xFF);
+  __m128i differs = _mm_setzero_si128();
+  for (; x + 4 <= n; x += 4) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i v = _mm_or_si128(
+        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(c, low), 16), _mm_and_si128(c, green)),
+        _mm_and_si128(_mm_srli_epi32(c, 16), low));
+    __m128i* o = reinterpret_cast<__m128i*>(out + x);
+    differs = _mm_or_si128(differs, _mm_xor_si128(_mm_loadu_si128(o), v));
+    _mm_storeu_si128(o, v);
   }
-  if (PictureVersion == FramebufferVersion) return;
+  differ = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi32(differs, _mm_setzero_si128())) != 0xFFFF);
+#endif
+  for (; x < n; ++x) {
+    const uint32_t c = in[x];  // red in the low byte; cairo wants it high
+    const uint32_t v = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    differ |= out[x] ^ v;
+    out[x] = v;
+  }
+  return differ != 0;
+}
+
+// Adds the tiles of `columns` in rows y1..y2 - 1 to the region, in widget coordinates.
+void AddTiles(cairo_region_t* region, uint64_t columns, int y1, int y2) {
+  const int scale = Scale();
+  for (uint64_t m = columns; m != 0;) {
+    const int c = std::countr_zero(m), e = c + std::countr_one(m >> c);
+    const int x1 = c * TileWidth, x2 = std::min(TileEnd(e - 1) + 1, ClientW);
+    const cairo_rectangle_int_t r = {x1 / scale, y1 / scale, (x2 + scale - 1) / scale - x1 / scale,
+                                     (y2 + scale - 1) / scale - y1 / scale};
+    cairo_region_union_rectangle(region, &r);
+    m &= ~TileSpan(c, e - 1);
+  }
+}
+
+// Brings the picture up to date with the framebuffer: the damaged tiles are converted, and the
+// parts of the client area whose pixels changed are queued to be drawn (all of it, queue
+// permitting, for a new picture). False when no pixel of the picture changed.
+bool UpdatePicture(bool queue) {
+  const bool whole = !PictureFitsClient();
+  if (whole) {
+    if (Picture) cairo_surface_destroy(Picture);
+    Picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ClientW, ClientH);
+  }
+  TakeFramebufferDamage(Damage);
   cairo_surface_flush(Picture);
   unsigned char* data = cairo_image_surface_get_data(Picture);
   const int stride = cairo_image_surface_get_stride(Picture);
-  const int rows = std::min(h, ShadowHeight), cols = std::min(w, ShadowWidth);
+  const int rows = std::min(ClientH, ShadowHeight), cols = std::min(ClientW, ShadowWidth);
+  const uint64_t inClient = TileSpan(0, TileOf(cols - 1));
+  cairo_region_t* changed = cairo_region_create();
+  // Rows whose changed tiles are the same are queued together.
+  uint64_t runColumns = 0;
+  int runStart = 0;
   for (int y = 0; y < rows; ++y) {
-    // The two buffers never overlap: saying so lets the compiler convert many pixels at once.
-    uint32_t* __restrict out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-    const uint32_t* __restrict in = &ShadowMap[size_t(y) * ShadowWidth];
-    for (int x = 0; x < cols; ++x) {
-      const uint32_t c = in[x];  // red in the low byte; cairo wants it high
-      out[x] = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    const uint64_t damaged = (whole ? ~uint64_t(0) : Damage[size_t(y)]) & inClient;
+    uint32_t* out = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    const uint32_t* in = &ShadowMap[size_t(y) * ShadowWidth];
+    uint64_t rowChanged = 0;
+    for (uint64_t m = damaged; m != 0; m &= m - 1) {
+      const int c = std::countr_zero(m), x = c * TileWidth;
+      if (ConvertPixels(in + x, out + x, std::min(TileEnd(c) + 1, cols) - x)) rowChanged |= uint64_t(1) << c;
+    }
+    if (rowChanged != runColumns) {
+      AddTiles(changed, runColumns, runStart, y);
+      runColumns = rowChanged, runStart = y;
     }
   }
+  AddTiles(changed, runColumns, runStart, rows);
   cairo_surface_mark_dirty(Picture);
   cairo_surface_set_device_scale(Picture, Scale(), Scale());
-  PictureVersion = FramebufferVersion;
+  const bool any = whole || !cairo_region_is_empty(changed);
+  if (queue && whole)
+    gtk_widget_queue_draw(Area);
+  else if (queue && any)
+    gtk_widget_queue_draw_region(Area, changed);
+  cairo_region_destroy(changed);
+  return any;
 }
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
-  UpdatePicture();
+  if (!PictureFitsClient()) UpdatePicture(false);  // a new size: the draw covers the area
   cairo_set_source_surface(cr, Picture, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
@@ -112,12 +182,12 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
 
 using Clock = std::chrono::steady_clock;
 
-// The framebuffer changed since it was last shown: show it at the next frame.
-void ShowChanges() {
-  if (Area && QueuedVersion != FramebufferVersion) {
-    QueuedVersion = FramebufferVersion;
-    gtk_widget_queue_draw(Area);
-  }
+// The framebuffer changed since it was last shown: show what changed at the next frame. False
+// when the screen shows the framebuffer already.
+bool ShowChanges() {
+  if (!Area || QueuedVersion == FramebufferVersion) return false;
+  QueuedVersion = FramebufferVersion;
+  return UpdatePicture(true);
 }
 
 // While the framework works between two key waits, its polls take the window's events at
@@ -404,15 +474,17 @@ void Pump() {
   }
 }
 
-// The picture goes to the screen now, not at the frame clock's next tick.
-void ShowChangesNow() {
-  ShowChanges();
+// The picture goes to the screen now, not at the frame clock's next tick. False when the
+// screen shows the framebuffer already.
+bool ShowChangesNow() {
+  const bool changed = ShowChanges();
   if (GdkWindow* window = MainWindow ? gtk_widget_get_window(MainWindow) : nullptr) {
     if (std::exchange(PaintingHeld, false)) gdk_window_thaw_updates(window);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_window_process_updates(window, TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
   }
+  return changed;
 }
 
 // The framework waits for a key: its picture is finished and shown at once; then the main
@@ -420,7 +492,7 @@ void ShowChangesNow() {
 void Idle() {
   if (QueuedVersion != FramebufferVersion) {
     TraceEvent("wait");
-    ShowChangesNow();
+    if (!ShowChangesNow()) TraceEvent("frame");  // the finished picture is the one on the screen
   }
   g_main_context_iteration(nullptr, TRUE);
   WorkStarted = LastPartialFrame = LastPump = Clock::now();
