@@ -108,6 +108,15 @@ int32_t DepthAt(int x, int y) {
   return d && TileFilled(x, y) ? *d : ClearedDepth;
 }
 
+std::thread MapDepthRowsAside(int rows) {
+  using namespace raster_internal;
+  rows = std::clamp(rows, 0, DepthHeight);
+  const size_t tileRows = size_t(rows + TileSide - 1) >> TileBits;
+  const size_t bytes = tileRows * size_t(DepthWidth >> TileBits) * TileCells * sizeof(int32_t);
+  if (bytes == 0) return {};
+  return std::thread(MapPages, static_cast<const void*>(DepthBuffer.data()), bytes);
+}
+
 void EnsureDepthSize(int w, int h) {
   auto tiled = [](int v) { return (v + TileSide - 1) / TileSide * TileSide; };
   w = tiled(std::max({w, DepthWidth, MinDepthWidth}));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -18,6 +19,10 @@ extern LargeCells DepthBuffer;  // read with DepthAt: unfilled tiles hold no dep
 extern int DepthWidth, DepthHeight;
 int32_t DepthAt(int x, int y);  // ClearedDepth outside the buffer
 void EnsureDepthSize(int w, int h);
+// Gives the buffer's memory for rows 0..rows-1 its pages in a thread of its own, which the
+// caller joins: the first picture's depth tests then do not wait for fresh pages. What the
+// memory holds does not change, so drawing may go on meanwhile.
+std::thread MapDepthRowsAside(int rows);
 
 // What the line walkers of the drawing layer use.
 namespace raster_internal {

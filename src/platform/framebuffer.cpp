@@ -85,6 +85,17 @@ bool ReserveLarge(V& buffer, size_t n) {
 
 void ReserveLargeBuffer(LargeCells& buffer, size_t n) { ReserveLarge(buffer, n); }
 
+void MapPages(const void* p, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t page = 4096;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(p) + bytes;
+  if (bytes > 0) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)p, (void)bytes;
+#endif
+}
+
 // Every tile of a row of the map.
 static uint64_t AllTiles() { return TileSpan(0, TileOf(ShadowWidth - 1)); }
 

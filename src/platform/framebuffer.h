@@ -123,6 +123,9 @@ void EnsureFramebufferSize(int w, int h);  // grows the map, keeping its pixels
 // Makes buffer n cells long without writing them: newly allocated memory reads as zero,
 // memory kept from before keeps what it held.
 void ReserveLargeBuffer(LargeCells& buffer, size_t n);
+// Gives the memory its pages now, as writing it would, without changing what it holds: the
+// first writes to fresh memory then find their pages (a hint; ignored where unsupported).
+void MapPages(const void* p, size_t bytes);
 
 uint32_t ShadowAt(int x, int y);          // 0 outside the map
 void ShadowSet(int x, int y, uint32_t colour);

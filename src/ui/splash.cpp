@@ -2,8 +2,10 @@
 #include "ui/splash.h"
 
 #include <cmath>
+#include <thread>
 
 #include "draw/console_text.h"
+#include "draw/depth_buffer.h"
 #include "base/encoding.h"
 #include "platform/driver.h"
 #include "draw/projection.h"
@@ -98,9 +100,14 @@ void Splash(const std::string& title, float version, int year) {
   // repaint during the wait (the window resized) draws the splash again but waits no longer.
   if (Waiting) return;
   Waiting = true;
+  // Once the splash is on the screen, the depth buffer's memory for the window is mapped while
+  // the splash waits, not by the first picture after it.
+  std::thread depthPages;
   for (int i = 0; i < 9; ++i) {
     if (GraphicsDriver.KeyPressed()) break;
     Pause(10);
+    if (i == 0) depthPages = MapDepthRowsAside(DrawWindow.Height);
   }
+  if (depthPages.joinable()) depthPages.join();
   Waiting = false;
 }

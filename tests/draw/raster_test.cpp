@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -295,6 +296,28 @@ TEST_F(RasterTest, LinesHideBehindNearerOnes) {
   EXPECT_EQ(ShadowAt(100, 102), Palette[9]);
   EXPECT_EQ(PenX, 150);
   EXPECT_EQ(PenZ, 20);
+}
+
+// Mapping the depth buffer's pages aside (while the splash waits) changes no depth, even with
+// drawing going on meanwhile: lines drawn before and during it hide the later ones as before.
+TEST_F(RasterTest, MappingTheDepthPagesKeepsEveryDepth) {
+  DepthEnabled = 1;
+  GraphicsDriver.ClearDepth();
+  GraphicsDriver.SetColor(12);
+  GraphicsDriver.DepthLine(0, 40, 300, 1023, 40, 300);
+  std::thread pages = MapDepthRowsAside(768);
+  for (int y = 100; y < 700; y += 50) GraphicsDriver.DepthLine(0, y, 200, 1023, y, 200);
+  pages.join();
+  MapDepthRowsAside(1 << 30).join();  // more rows than the buffer has
+  EXPECT_EQ(DepthAt(500, 40), 300);
+  EXPECT_EQ(DepthAt(500, 650), 200);
+  EXPECT_EQ(DepthAt(500, 651), ClearedDepth);
+  GraphicsDriver.SetColor(10);
+  GraphicsDriver.DepthLine(500, 0, 250, 500, 767, 250);
+  EXPECT_EQ(ShadowAt(500, 40), Palette[12]);   // behind the nearer line
+  EXPECT_EQ(ShadowAt(500, 650), Palette[10]);  // in front of the farther one
+  EXPECT_EQ(ShadowAt(500, 651), Palette[10]);
+  DepthEnabled = 0;
 }
 
 TEST_F(RasterTest, ClearDepthResetsTheRowsOfTheClipRectangleOnly) {

@@ -458,6 +458,8 @@ void CreateWindow() {
   WaitUntilShown(maximise);
   gtk_window_present(GTK_WINDOW(MainWindow));
   Settled = true;
+  // The first picture's work starts now: it is shown by its pause or its key wait.
+  WorkStarted = LastPartialFrame = Clock::now();
 }
 
 void Pump() {
@@ -500,13 +502,19 @@ void Idle() {
 
 // The framework pauses for the user to see its picture (the splash screen, a message): the
 // picture is shown first, within the pause, and the work after the pause counts its time for
-// partial pictures from there.
+// partial pictures from there. Pauses that follow one another at once keep one time line: a
+// pause that showing the picture made longer shortens the next ones, so that the splash's
+// nine 10 ms pauses last 90 ms from its first.
+Clock::time_point PauseEnd, PauseReturned;
 void Pause(int ms) {
+  const Clock::time_point now = Clock::now();
+  const bool follows = now - PauseReturned < std::chrono::milliseconds(1);
   const Clock::time_point end =
-      Clock::now() + std::chrono::microseconds(long(ms * 1000 * DelayFactor));
+      (follows ? PauseEnd : now) + std::chrono::microseconds(long(ms * 1000 * DelayFactor));
+  PauseEnd = end;
   ShowChangesNow();
   std::this_thread::sleep_until(end);
-  WorkStarted = LastPartialFrame = Clock::now();
+  WorkStarted = LastPartialFrame = PauseReturned = Clock::now();
 }
 
 int Width() { return ClientW; }
