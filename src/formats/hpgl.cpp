@@ -45,24 +45,41 @@ char* PutPenMove(char* p, float x, float y, int pen, int colour, float x0, float
 }
 constexpr size_t PenMoveRoom = 96;
 
-// The pen moves not yet in the file, which the file's writer thread turns into lines.
+// The pen moves not yet in the file, which the file's writer thread turns into lines: in view
+// coordinates, or (world set) as world points the writer thread projects to view coordinates
+// through the projection of the batch.
 struct PenMove {
-  float x, y;
+  float x, y, z;
   int pen, colour;
+  bool world;
 };
 std::vector<PenMove> PenMoves;
 constexpr size_t PenMoveBatch = 32768;
+struct Projection3 {
+  double m[3][3];
+};
+Projection3 BatchProjection;  // the projection of the world moves in PenMoves
 
 void WritePenMoves() {
   if (PenMoves.empty() || !HpglFile) return;
   WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
-                        scale = PlotScale](std::vector<char>& text) {
+                        scale = PlotScale, view = BatchProjection](std::vector<char>& text) {
     if (text.size() < moves.size() * PenMoveRoom) text.resize(moves.size() * PenMoveRoom);
     char* p = text.data();
-    for (const PenMove& m : moves) p = PutPenMove(p, m.x, m.y, m.pen, m.colour, x0, y0, scale);
+    for (const PenMove& m : moves) {
+      float x = m.x, y = m.y;
+      if (m.world) WorldToView(view.m, m.x, m.y, m.z, x, y);
+      p = PutPenMove(p, x, y, m.pen, m.colour, x0, y0, scale);
+    }
     return size_t(p - text.data());
   });
   PenMoves.clear();
+}
+
+void PushPenMove(const PenMove& m) {
+  if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
+  PenMoves.push_back(m);
+  if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
 }
 
 // A line of its own, after the pen moves before it.
@@ -87,9 +104,7 @@ void HpglPenPoint(float x, float y, int pen) {
   if (OutputFile* f = HpglFile) {
     if (!f->Counting) {
       // Gathered for the writer thread; a count needs the lines at once.
-      if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
-      PenMoves.push_back({x, y, pen, ExportColour});
-      if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
+      PushPenMove({x, y, 0, pen, ExportColour, false});
     } else if (char* const line = TextRoom(*f, PenMoveRoom)) {
       WrittenTo(*f, PutPenMove(line, x, y, pen, ExportColour, ExtMinX, ExtMinY, PlotScale));
     }
@@ -231,8 +246,57 @@ bool HpglRetrace(int& colour) {
 }
 }  // namespace
 
+namespace {
+// The pen path of an object whose trace the picture already drew (so the pen moves only go
+// into the file) in a solid pen without passes, and without texts: PenPath would put a pen-up
+// move to the first point of each polyline and of each pair of a segment list and lines to the
+// others, with the points projected to view coordinates. The world points go to the writer
+// thread, which projects them. False, with nothing done, for any other object.
+bool HpglPlainPath() {
+  const int pen = PathPenColour;
+  if (!ObjectRetraced || !HpglFile || HpglFile->Counting || pen <= 7 || pen >= 16 ||
+      PenThickness[pen] != 0 || TextCount > 0)
+    return false;
+  if (!PenMoves.empty() &&
+      std::memcmp(BatchProjection.m, ViewState.Projection, sizeof BatchProjection.m) != 0)
+    WritePenMoves();
+  std::memcpy(BatchProjection.m, ViewState.Projection, sizeof BatchProjection.m);
+  const int colour = ExportColour;
+  auto world = [colour](int k, int move) {
+    PenMove m{0, 0, 0, move, colour, true};
+    if (k <= MemoryPoints) m.x = PointX[k], m.y = PointY[k], m.z = PointZ[k];
+    else GetPoint(k, m.x, m.y, m.z);
+    PushPenMove(m);
+  };
+  const int count = StoredElementCount();
+  for (int i = 1; i <= count; ++i) {
+    int s = 0, e = 0, type = 0, c = 0;
+    GetElement(i, s, e, type, c);
+    const int a = std::abs(s);
+    if (s > 0 && e > a) {
+      world(a, pen);
+      for (int k = a + 1; k <= e; ++k) world(k, 0);
+    } else if (s > 0 && e == a) {
+      // A single point: its diamond, in view coordinates.
+      float x, y, z, vx, vy;
+      GetPoint(a, x, y, z);
+      WorldToView(x, y, z, vx, vy);
+      const float d = MarkerSize;
+      PushPenMove({vx - d, vy, 0, pen, colour, false});
+      PushPenMove({vx, vy - d, 0, 0, colour, false});
+      PushPenMove({vx + d, vy, 0, 0, colour, false});
+      PushPenMove({vx, vy + d, 0, 0, colour, false});
+      PushPenMove({vx - d, vy, 0, 0, colour, false});
+    } else if (s < 0) {
+      for (int k = a; k + 1 <= e; k += 2) world(k, pen), world(k + 1, 0);
+    }
+  }
+  return true;
+}
+}  // namespace
+
 void HpglObject() {
-  {
+  if (!HpglPlainPath()) {
     ScopedSwap device(PenPoint, HpglPenPoint);
     PenPath();
   }
