@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "base/scoped_swap.h"
 #include "draw/console_text.h"
@@ -60,10 +61,17 @@ struct Projection3 {
 };
 Projection3 BatchProjection;  // the projection of the world moves in PenMoves
 
+// Batches the writer thread has turned into lines, for the next ones: a fresh batch's memory
+// would be new pages to fault in.
+std::mutex SpareLock;
+std::vector<std::vector<PenMove>> SpareBatches;
+constexpr size_t MostSpareBatches = 4;
+
 void WritePenMoves() {
   if (PenMoves.empty() || !HpglFile) return;
   WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
-                        scale = PlotScale, view = BatchProjection](std::vector<char>& text) {
+                        scale = PlotScale,
+                        view = BatchProjection](std::vector<char>& text) mutable {
     if (text.size() < moves.size() * PenMoveRoom) text.resize(moves.size() * PenMoveRoom);
     char* p = text.data();
     for (const PenMove& m : moves) {
@@ -71,12 +79,19 @@ void WritePenMoves() {
       if (m.world) WorldToView(view.m, m.x, m.y, m.z, x, y);
       p = PutPenMove(p, x, y, m.pen, m.colour, x0, y0, scale);
     }
+    moves.clear();
+    const std::lock_guard<std::mutex> lock(SpareLock);
+    if (SpareBatches.size() < MostSpareBatches) SpareBatches.push_back(std::move(moves));
     return size_t(p - text.data());
   });
   PenMoves.clear();
 }
 
 void PushPenMove(const PenMove& m) {
+  if (PenMoves.capacity() == 0) {
+    const std::lock_guard<std::mutex> lock(SpareLock);
+    if (!SpareBatches.empty()) PenMoves = std::move(SpareBatches.back()), SpareBatches.pop_back();
+  }
   if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
   PenMoves.push_back(m);
   if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
