@@ -46,55 +46,118 @@ char* PutPenMove(char* p, float x, float y, int pen, int colour, float x0, float
 }
 constexpr size_t PenMoveRoom = 96;
 
-// The pen moves not yet in the file, which the file's writer thread turns into lines: in view
-// coordinates, or (world set) as world points the writer thread projects to view coordinates
-// through the projection of the batch.
-struct PenMove {
-  float x, y, z;
+// The pen moves not yet in the file, which the file's writer thread turns into lines: runs of
+// points in x, y, z. A view move is one point in view coordinates with its own pen; a polyline
+// run holds world points, a pen-up move to the first and lines to the others; a pairs run holds
+// pairs of world points, each a pen-up move to its first and a line to its second. The writer
+// thread projects the world points to view coordinates through the projection of the batch.
+enum class RunKind { ViewMove, Polyline, Pairs };
+struct PenRun {
+  size_t first, count;
   int pen, colour;
-  bool world;
+  RunKind kind;
 };
-std::vector<PenMove> PenMoves;
-constexpr size_t PenMoveBatch = 32768;
-struct Projection3 {
-  double m[3][3];
+struct PenBatch {
+  std::vector<PenRun> runs;
+  std::vector<float> x, y, z;
+  double projection[3][3];
 };
-Projection3 BatchProjection;  // the projection of the world moves in PenMoves
+PenBatch PenMoves;
+constexpr size_t PenMoveBatch = 32768;  // points
 
 // Batches the writer thread has turned into lines, for the next ones: a fresh batch's memory
 // would be new pages to fault in.
 std::mutex SpareLock;
-std::vector<std::vector<PenMove>> SpareBatches;
+std::vector<PenBatch> SpareBatches;
 constexpr size_t MostSpareBatches = 4;
 
+void ClearBatch(PenBatch& b) {
+  b.runs.clear();
+  b.x.clear();
+  b.y.clear();
+  b.z.clear();
+}
+
+char* PutRun(char* p, const PenBatch& b, const PenRun& r, float x0, float y0, float scale) {
+  if (r.kind == RunKind::ViewMove)
+    return PutPenMove(p, b.x[r.first], b.y[r.first], r.pen, r.colour, x0, y0, scale);
+  for (size_t j = 0; j < r.count; ++j) {
+    const size_t k = r.first + j;
+    float x, y;
+    WorldToView(b.projection, b.x[k], b.y[k], b.z[k], x, y);
+    const bool up = j == 0 || (r.kind == RunKind::Pairs && j % 2 == 0);
+    p = PutPenMove(p, x, y, up ? r.pen : 0, r.colour, x0, y0, scale);
+  }
+  return p;
+}
+
 void WritePenMoves() {
-  if (PenMoves.empty() || !HpglFile) return;
+  if (PenMoves.runs.empty() || !HpglFile) return;
   WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
-                        scale = PlotScale,
-                        view = BatchProjection](std::vector<char>& text) mutable {
-    if (text.size() < moves.size() * PenMoveRoom) text.resize(moves.size() * PenMoveRoom);
+                        scale = PlotScale](std::vector<char>& text) mutable {
+    const size_t room = moves.x.size() * PenMoveRoom;
+    if (text.size() < room) text.resize(room);
     char* p = text.data();
-    for (const PenMove& m : moves) {
-      float x = m.x, y = m.y;
-      if (m.world) WorldToView(view.m, m.x, m.y, m.z, x, y);
-      p = PutPenMove(p, x, y, m.pen, m.colour, x0, y0, scale);
-    }
-    moves.clear();
+    for (const PenRun& r : moves.runs) p = PutRun(p, moves, r, x0, y0, scale);
+    ClearBatch(moves);
     const std::lock_guard<std::mutex> lock(SpareLock);
     if (SpareBatches.size() < MostSpareBatches) SpareBatches.push_back(std::move(moves));
     return size_t(p - text.data());
   });
-  PenMoves.clear();
+  ClearBatch(PenMoves);
 }
 
-void PushPenMove(const PenMove& m) {
-  if (PenMoves.capacity() == 0) {
+// Room for the next points: a spare batch, or a fresh one.
+void StartBatch() {
+  if (!PenMoves.runs.empty()) return;
+  {
     const std::lock_guard<std::mutex> lock(SpareLock);
-    if (!SpareBatches.empty()) PenMoves = std::move(SpareBatches.back()), SpareBatches.pop_back();
+    if (PenMoves.x.capacity() == 0 && !SpareBatches.empty()) {
+      PenBatch& spare = SpareBatches.back();
+      std::swap(PenMoves.runs, spare.runs);
+      std::swap(PenMoves.x, spare.x);
+      std::swap(PenMoves.y, spare.y);
+      std::swap(PenMoves.z, spare.z);
+      SpareBatches.pop_back();
+    }
   }
-  if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
-  PenMoves.push_back(m);
-  if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
+  PenMoves.x.reserve(PenMoveBatch);
+  PenMoves.y.reserve(PenMoveBatch);
+  PenMoves.z.reserve(PenMoveBatch);
+}
+
+void EndRun() {
+  if (PenMoves.x.size() >= PenMoveBatch) WritePenMoves();
+}
+
+void PushViewMove(float x, float y, int pen, int colour) {
+  StartBatch();
+  PenMoves.runs.push_back({PenMoves.x.size(), 1, pen, colour, RunKind::ViewMove});
+  PenMoves.x.push_back(x);
+  PenMoves.y.push_back(y);
+  PenMoves.z.push_back(0);
+  EndRun();
+}
+
+// Points a..e of the object as a run of world points.
+void PushWorldRun(RunKind kind, int a, int e, int pen, int colour) {
+  StartBatch();
+  PenBatch& b = PenMoves;
+  b.runs.push_back({b.x.size(), size_t(e - a + 1), pen, colour, kind});
+  if (e <= MemoryPoints) {
+    b.x.insert(b.x.end(), PointX + a, PointX + e + 1);
+    b.y.insert(b.y.end(), PointY + a, PointY + e + 1);
+    b.z.insert(b.z.end(), PointZ + a, PointZ + e + 1);
+  } else {
+    for (int k = a; k <= e; ++k) {
+      float x, y, z;
+      GetPoint(k, x, y, z);
+      b.x.push_back(x);
+      b.y.push_back(y);
+      b.z.push_back(z);
+    }
+  }
+  EndRun();
 }
 
 // A line of its own, after the pen moves before it.
@@ -119,7 +182,7 @@ void HpglPenPoint(float x, float y, int pen) {
   if (OutputFile* f = HpglFile) {
     if (!f->Counting) {
       // Gathered for the writer thread; a count needs the lines at once.
-      PushPenMove({x, y, 0, pen, ExportColour, false});
+      PushViewMove(x, y, pen, ExportColour);
     } else if (char* const line = TextRoom(*f, PenMoveRoom)) {
       WrittenTo(*f, PutPenMove(line, x, y, pen, ExportColour, ExtMinX, ExtMinY, PlotScale));
     }
@@ -272,38 +335,31 @@ bool HpglPlainPath() {
   if (!ObjectRetraced || !HpglFile || HpglFile->Counting || pen <= 7 || pen >= 16 ||
       PenThickness[pen] != 0 || TextCount > 0)
     return false;
-  if (!PenMoves.empty() &&
-      std::memcmp(BatchProjection.m, ViewState.Projection, sizeof BatchProjection.m) != 0)
+  if (!PenMoves.runs.empty() &&
+      std::memcmp(PenMoves.projection, ViewState.Projection, sizeof PenMoves.projection) != 0)
     WritePenMoves();
-  std::memcpy(BatchProjection.m, ViewState.Projection, sizeof BatchProjection.m);
+  std::memcpy(PenMoves.projection, ViewState.Projection, sizeof PenMoves.projection);
   const int colour = ExportColour;
-  auto world = [colour](int k, int move) {
-    PenMove m{0, 0, 0, move, colour, true};
-    if (k <= MemoryPoints) m.x = PointX[k], m.y = PointY[k], m.z = PointZ[k];
-    else GetPoint(k, m.x, m.y, m.z);
-    PushPenMove(m);
-  };
   const int count = StoredElementCount();
   for (int i = 1; i <= count; ++i) {
     int s = 0, e = 0, type = 0, c = 0;
     GetElement(i, s, e, type, c);
     const int a = std::abs(s);
     if (s > 0 && e > a) {
-      world(a, pen);
-      for (int k = a + 1; k <= e; ++k) world(k, 0);
+      PushWorldRun(RunKind::Polyline, a, e, pen, colour);
     } else if (s > 0 && e == a) {
       // A single point: its diamond, in view coordinates.
       float x, y, z, vx, vy;
       GetPoint(a, x, y, z);
       WorldToView(x, y, z, vx, vy);
       const float d = MarkerSize;
-      PushPenMove({vx - d, vy, 0, pen, colour, false});
-      PushPenMove({vx, vy - d, 0, 0, colour, false});
-      PushPenMove({vx + d, vy, 0, 0, colour, false});
-      PushPenMove({vx, vy + d, 0, 0, colour, false});
-      PushPenMove({vx - d, vy, 0, 0, colour, false});
-    } else if (s < 0) {
-      for (int k = a; k + 1 <= e; k += 2) world(k, pen), world(k + 1, 0);
+      PushViewMove(vx - d, vy, pen, colour);
+      PushViewMove(vx, vy - d, 0, colour);
+      PushViewMove(vx + d, vy, 0, colour);
+      PushViewMove(vx, vy + d, 0, colour);
+      PushViewMove(vx - d, vy, 0, colour);
+    } else if (s < 0 && e > a) {
+      PushWorldRun(RunKind::Pairs, a, a + (e - a + 1) / 2 * 2 - 1, pen, colour);
     }
   }
   return true;
@@ -328,7 +384,7 @@ bool WritePlt(OutputFile& f, std::string&) {
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ExtentsAndOneDepth(x1, y1, x2, y2);
   HpglFile = &f;
-  PenMoves.clear();
+  ClearBatch(PenMoves);
   ScopedSwap retraced(RetraceObject, HpglRetrace);
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
   if (!ConfirmOutputSize(f, OutputToHpgl)) {
