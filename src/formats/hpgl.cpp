@@ -296,6 +296,21 @@ bool SamePixelBothWays(int k, const CheckedView& c) {
   return px == tx && py == ty;
 }
 
+// SamePixelBothWays of points a..e at once where it is true for each of them in the plain case:
+// the screen axes are the world's x and y, and every point is finite and, where depths are
+// tested, at DepthZ along the world's z. False tells nothing.
+bool ClearOnAxes(int a, int e, const CheckedView& c) {
+  if (!c.axes || e > MemoryPoints || (DepthEnabled > 0 && !c.depthAlongZ)) return false;
+  const bool depth = DepthEnabled > 0;
+  bool clear = true;
+  for (int k = a; k <= e; ++k) {
+    const float x = PointX[k], y = PointY[k], z = PointZ[k];
+    // x - x is 0 for a finite x and undefined for an infinite or undefined one.
+    clear &= (x - x == 0) & (y - y == 0) & (z - z == 0) & (!depth | (z == DepthZ));
+  }
+  return clear;
+}
+
 // The trace HpglObject draws after the object's picture: the pen path in a pen above 7 draws
 // each polyline as one solid stroke and a segment list pair by pair, each from a pen-up move,
 // as the picture draws them, and nothing for an element without points. Through plain lines
@@ -316,6 +331,7 @@ bool HpglRetrace(int& colour) {
     const int a = std::abs(s);
     if (e < a) continue;
     if (e == a || (s > 0 && t > Polyline)) return false;
+    if (ClearOnAxes(a, e, view)) continue;
     for (int k = a; k <= e; ++k)
       if (!SamePixelBothWays(k, view)) return false;
   }
