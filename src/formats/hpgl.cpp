@@ -338,9 +338,7 @@ bool HpglRetrace(int& colour) {
   colour = PathPenColour;
   return true;
 }
-}  // namespace
 
-namespace {
 // The pen path of an object whose trace the picture already drew (so the pen moves only go
 // into the file) in a solid pen without passes, and without texts: PenPath would put a pen-up
 // move to the first point of each polyline and of each pair of a segment list and lines to the
