@@ -30,7 +30,7 @@ double (*PictureObjectCount)() = UnknownObjectCount;
 
 void NoObjectWriter() {}
 bool NoRetrace(int&) { return false; }
-bool (*RetraceObject)(int& colour);
+bool (*RetraceObject)(int& colour) = NoRetrace;
 bool ObjectRetraced = false;
 
 void (*OutputObject)();
