@@ -133,8 +133,15 @@ int RoundPixel(double v) {
 // ---- Projections ----
 
 void WorldToView(float x, float y, float z, float& vx, float& vy) {
-  vx = float(Row(0, x, y, z));
-  vy = float(Row(1, x, y, z));
+  WorldToView(ViewState.Projection, x, y, z, vx, vy);
+}
+
+void WorldToView(const double (&projection)[3][3], float x, float y, float z, float& vx,
+                 float& vy) {
+  const double* r0 = projection[0];
+  const double* r1 = projection[1];
+  vx = float(r0[0] * double(x) + r0[1] * double(y) + r0[2] * double(z));
+  vy = float(r1[0] * double(x) + r1[1] * double(y) + r1[2] * double(z));
 }
 
 void WorldToView(float x, float y, float z, float& vx, float& vy, float& vd) {

@@ -61,6 +61,9 @@ extern int WindowLabelColour;  // 15
 // Projections. Pixel results are relative to the current viewport; Round is to nearest, ties to
 // even. Pixel conversions do not clip (results are held within +-1e9).
 void WorldToView(float x, float y, float z, float& vx, float& vy);
+// WorldToView through a copy of ViewState.Projection, with exactly its results.
+void WorldToView(const double (&projection)[3][3], float x, float y, float z, float& vx,
+                 float& vy);
 void WorldToView(float x, float y, float z, float& vx, float& vy, float& vd);
 void ViewToWorld(float vx, float vy, float vd, float& x, float& y, float& z);
 void WorldToPixel(float x, float y, float z, int& px, int& py);

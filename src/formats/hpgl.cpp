@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "base/scoped_swap.h"
 #include "draw/console_text.h"
@@ -45,24 +46,118 @@ char* PutPenMove(char* p, float x, float y, int pen, int colour, float x0, float
 }
 constexpr size_t PenMoveRoom = 96;
 
-// The pen moves not yet in the file, which the file's writer thread turns into lines.
-struct PenMove {
-  float x, y;
+// The pen moves not yet in the file, which the file's writer thread turns into lines: runs of
+// points in x, y, z. A view move is one point in view coordinates with its own pen; a polyline
+// run holds world points, a pen-up move to the first and lines to the others; a pairs run holds
+// pairs of world points, each a pen-up move to its first and a line to its second. The writer
+// thread projects the world points to view coordinates through the projection of the batch.
+enum class RunKind { ViewMove, Polyline, Pairs };
+struct PenRun {
+  size_t first, count;
   int pen, colour;
+  RunKind kind;
 };
-std::vector<PenMove> PenMoves;
-constexpr size_t PenMoveBatch = 32768;
+struct PenBatch {
+  std::vector<PenRun> runs;
+  std::vector<float> x, y, z;
+  double projection[3][3];
+};
+PenBatch PenMoves;
+constexpr size_t PenMoveBatch = 32768;  // points
+
+// Batches the writer thread has turned into lines, for the next ones: a fresh batch's memory
+// would be new pages to fault in.
+std::mutex SpareLock;
+std::vector<PenBatch> SpareBatches;
+constexpr size_t MostSpareBatches = 4;
+
+void ClearBatch(PenBatch& b) {
+  b.runs.clear();
+  b.x.clear();
+  b.y.clear();
+  b.z.clear();
+}
+
+char* PutRun(char* p, const PenBatch& b, const PenRun& r, float x0, float y0, float scale) {
+  if (r.kind == RunKind::ViewMove)
+    return PutPenMove(p, b.x[r.first], b.y[r.first], r.pen, r.colour, x0, y0, scale);
+  for (size_t j = 0; j < r.count; ++j) {
+    const size_t k = r.first + j;
+    float x, y;
+    WorldToView(b.projection, b.x[k], b.y[k], b.z[k], x, y);
+    const bool up = j == 0 || (r.kind == RunKind::Pairs && j % 2 == 0);
+    p = PutPenMove(p, x, y, up ? r.pen : 0, r.colour, x0, y0, scale);
+  }
+  return p;
+}
 
 void WritePenMoves() {
-  if (PenMoves.empty() || !HpglFile) return;
+  if (PenMoves.runs.empty() || !HpglFile) return;
   WriteMade(*HpglFile, [moves = std::move(PenMoves), x0 = ExtMinX, y0 = ExtMinY,
-                        scale = PlotScale](std::vector<char>& text) {
-    if (text.size() < moves.size() * PenMoveRoom) text.resize(moves.size() * PenMoveRoom);
+                        scale = PlotScale](std::vector<char>& text) mutable {
+    const size_t room = moves.x.size() * PenMoveRoom;
+    if (text.size() < room) text.resize(room);
     char* p = text.data();
-    for (const PenMove& m : moves) p = PutPenMove(p, m.x, m.y, m.pen, m.colour, x0, y0, scale);
+    for (const PenRun& r : moves.runs) p = PutRun(p, moves, r, x0, y0, scale);
+    ClearBatch(moves);
+    const std::lock_guard<std::mutex> lock(SpareLock);
+    if (SpareBatches.size() < MostSpareBatches) SpareBatches.push_back(std::move(moves));
     return size_t(p - text.data());
   });
-  PenMoves.clear();
+  ClearBatch(PenMoves);
+}
+
+// Room for the next points: a spare batch, or a fresh one.
+void StartBatch() {
+  if (!PenMoves.runs.empty()) return;
+  {
+    const std::lock_guard<std::mutex> lock(SpareLock);
+    if (PenMoves.x.capacity() == 0 && !SpareBatches.empty()) {
+      PenBatch& spare = SpareBatches.back();
+      std::swap(PenMoves.runs, spare.runs);
+      std::swap(PenMoves.x, spare.x);
+      std::swap(PenMoves.y, spare.y);
+      std::swap(PenMoves.z, spare.z);
+      SpareBatches.pop_back();
+    }
+  }
+  PenMoves.x.reserve(PenMoveBatch);
+  PenMoves.y.reserve(PenMoveBatch);
+  PenMoves.z.reserve(PenMoveBatch);
+}
+
+void EndRun() {
+  if (PenMoves.x.size() >= PenMoveBatch) WritePenMoves();
+}
+
+void PushViewMove(float x, float y, int pen, int colour) {
+  StartBatch();
+  PenMoves.runs.push_back({PenMoves.x.size(), 1, pen, colour, RunKind::ViewMove});
+  PenMoves.x.push_back(x);
+  PenMoves.y.push_back(y);
+  PenMoves.z.push_back(0);
+  EndRun();
+}
+
+// Points a..e of the object as a run of world points.
+void PushWorldRun(RunKind kind, int a, int e, int pen, int colour) {
+  StartBatch();
+  PenBatch& b = PenMoves;
+  b.runs.push_back({b.x.size(), size_t(e - a + 1), pen, colour, kind});
+  if (e <= MemoryPoints) {
+    b.x.insert(b.x.end(), PointX + a, PointX + e + 1);
+    b.y.insert(b.y.end(), PointY + a, PointY + e + 1);
+    b.z.insert(b.z.end(), PointZ + a, PointZ + e + 1);
+  } else {
+    for (int k = a; k <= e; ++k) {
+      float x, y, z;
+      GetPoint(k, x, y, z);
+      b.x.push_back(x);
+      b.y.push_back(y);
+      b.z.push_back(z);
+    }
+  }
+  EndRun();
 }
 
 // A line of its own, after the pen moves before it.
@@ -87,9 +182,7 @@ void HpglPenPoint(float x, float y, int pen) {
   if (OutputFile* f = HpglFile) {
     if (!f->Counting) {
       // Gathered for the writer thread; a count needs the lines at once.
-      if (PenMoves.empty()) PenMoves.reserve(PenMoveBatch);
-      PenMoves.push_back({x, y, pen, ExportColour});
-      if (PenMoves.size() >= PenMoveBatch) WritePenMoves();
+      PushViewMove(x, y, pen, ExportColour);
     } else if (char* const line = TextRoom(*f, PenMoveRoom)) {
       WrittenTo(*f, PutPenMove(line, x, y, pen, ExportColour, ExtMinX, ExtMinY, PlotScale));
     }
@@ -203,6 +296,21 @@ bool SamePixelBothWays(int k, const CheckedView& c) {
   return px == tx && py == ty;
 }
 
+// SamePixelBothWays of points a..e at once where it is true for each of them in the plain case:
+// the screen axes are the world's x and y, and every point is finite and, where depths are
+// tested, at DepthZ along the world's z. False tells nothing.
+bool ClearOnAxes(int a, int e, const CheckedView& c) {
+  if (!c.axes || e > MemoryPoints || (DepthEnabled > 0 && !c.depthAlongZ)) return false;
+  const bool depth = DepthEnabled > 0;
+  bool clear = true;
+  for (int k = a; k <= e; ++k) {
+    const float x = PointX[k], y = PointY[k], z = PointZ[k];
+    // x - x is 0 for a finite x and undefined for an infinite or undefined one.
+    clear &= (x - x == 0) & (y - y == 0) & (z - z == 0) & (!depth | (z == DepthZ));
+  }
+  return clear;
+}
+
 // The trace HpglObject draws after the object's picture: the pen path in a pen above 7 draws
 // each polyline as one solid stroke and a segment list pair by pair, each from a pen-up move,
 // as the picture draws them, and nothing for an element without points. Through plain lines
@@ -223,16 +331,57 @@ bool HpglRetrace(int& colour) {
     const int a = std::abs(s);
     if (e < a) continue;
     if (e == a || (s > 0 && t > Polyline)) return false;
+    if (ClearOnAxes(a, e, view)) continue;
     for (int k = a; k <= e; ++k)
       if (!SamePixelBothWays(k, view)) return false;
   }
   colour = PathPenColour;
   return true;
 }
+
+// The pen path of an object whose trace the picture already drew (so the pen moves only go
+// into the file) in a solid pen without passes, and without texts: PenPath would put a pen-up
+// move to the first point of each polyline and of each pair of a segment list and lines to the
+// others, with the points projected to view coordinates. The world points go to the writer
+// thread, which projects them. False, with nothing done, for any other object.
+bool HpglPlainPath() {
+  const int pen = PathPenColour;
+  if (!ObjectRetraced || !HpglFile || HpglFile->Counting || pen <= 7 || pen >= 16 ||
+      PenThickness[pen] != 0 || TextCount > 0)
+    return false;
+  if (!PenMoves.runs.empty() &&
+      std::memcmp(PenMoves.projection, ViewState.Projection, sizeof PenMoves.projection) != 0)
+    WritePenMoves();
+  std::memcpy(PenMoves.projection, ViewState.Projection, sizeof PenMoves.projection);
+  const int colour = ExportColour;
+  const int count = StoredElementCount();
+  for (int i = 1; i <= count; ++i) {
+    int s = 0, e = 0, type = 0, c = 0;
+    GetElement(i, s, e, type, c);
+    const int a = std::abs(s);
+    if (s > 0 && e > a) {
+      PushWorldRun(RunKind::Polyline, a, e, pen, colour);
+    } else if (s > 0 && e == a) {
+      // A single point: its diamond, in view coordinates.
+      float x, y, z, vx, vy;
+      GetPoint(a, x, y, z);
+      WorldToView(x, y, z, vx, vy);
+      const float d = MarkerSize;
+      PushViewMove(vx - d, vy, pen, colour);
+      PushViewMove(vx, vy - d, 0, colour);
+      PushViewMove(vx + d, vy, 0, colour);
+      PushViewMove(vx, vy + d, 0, colour);
+      PushViewMove(vx - d, vy, 0, colour);
+    } else if (s < 0 && e > a) {
+      PushWorldRun(RunKind::Pairs, a, a + (e - a + 1) / 2 * 2 - 1, pen, colour);
+    }
+  }
+  return true;
+}
 }  // namespace
 
 void HpglObject() {
-  {
+  if (!HpglPlainPath()) {
     ScopedSwap device(PenPoint, HpglPenPoint);
     PenPath();
   }
@@ -249,7 +398,7 @@ bool WritePlt(OutputFile& f, std::string&) {
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ExtentsAndOneDepth(x1, y1, x2, y2);
   HpglFile = &f;
-  PenMoves.clear();
+  ClearBatch(PenMoves);
   ScopedSwap retraced(RetraceObject, HpglRetrace);
   HpglLine(HpglFirstLine(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY));
   if (!ConfirmOutputSize(f, OutputToHpgl)) {
