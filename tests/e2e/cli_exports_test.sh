@@ -151,6 +151,20 @@ check "--sheet: stderr says the layout shows the best uniform arrangement" \
 check "--sheet: the cutting DXF is the sheet menu's" "[ -s menu_sheet/SHEET.DXF ] && cmp -s menu_sheet/SHEET.DXF sheet_cut.dxf"
 check "--sheet: the report is the sheet menu's" "[ -s menu_sheet/SHEET.CSV ] && cmp -s menu_sheet/SHEET.CSV sheet.csv"
 check "--sheet: 10 sheets for 340 parts in the report" "grep -q '^sheets_needed,.*,10,' sheet.csv"
+
+# Files of several megabytes (many blocks of the output file, many batches of its writer
+# thread) are, byte for byte, what the program wrote when it wrote every file on its own
+# thread.
+for fmt in plt dxf ugf geo; do
+  "$RASKROY" --load round_default.SRZ --sheet 20000x20000 --export "$fmt" "big.$fmt" 2>/dev/null
+done
+check "multi-megabyte exports are unchanged" "sha256sum big.plt big.dxf big.ugf big.geo | diff - <(cat <<'SUMS'
+87c1180a6d4163f57757940146e28198ca4e10dc12a6a02ff25938dc92a4f6ca  big.plt
+1fb59a37a5ac1f6854faf88ac8c70b009e2f1a9d89d0a23c1c2f958fd7890ba3  big.dxf
+8657c191a620e653406df79314b44811fde40d89bd2d8ceb822742a910e3f0a7  big.ugf
+d67d2febf225141497463ebb0dc932025dbefda50451600b78790aedc1b9f1cb  big.geo
+SUMS
+)"
 bad "--sheet with a production file where nothing fits" 1 "no part fits" --load base.SRZ --sheet 10x10 --export svg out.dxf
 for fmt in cut-dxf svg pdf csv; do
   if "$RASKROY" --help | grep -q "^    $fmt "; then :; else fail=1; echo "FAIL: --help lists $fmt"; fi
