@@ -366,12 +366,8 @@ bool HpglPlainPath() {
       float x, y, z, vx, vy;
       GetPoint(a, x, y, z);
       WorldToView(x, y, z, vx, vy);
-      const float d = MarkerSize;
-      PushViewMove(vx - d, vy, pen, colour);
-      PushViewMove(vx, vy - d, 0, colour);
-      PushViewMove(vx + d, vy, 0, colour);
-      PushViewMove(vx, vy + d, 0, colour);
-      PushViewMove(vx - d, vy, 0, colour);
+      MarkerMoves(vx, vy, pen,
+                  [colour](float mx, float my, int p) { PushViewMove(mx, my, p, colour); });
     } else if (s < 0 && e > a) {
       PushWorldRun(RunKind::Pairs, a, a + (e - a + 1) / 2 * 2 - 1, pen, colour);
     }

@@ -258,12 +258,7 @@ void PenPath() {
       if (n > 1) {
         DashedPolyline(PathPenColour, n, wx.data(), wy.data());
       } else if (n == 1) {
-        const float x = wx[1], y = wy[1], d = MarkerSize;
-        PenPoint(x - d, y, PathPenColour);
-        PenPoint(x, y - d, 0);
-        PenPoint(x + d, y, 0);
-        PenPoint(x, y + d, 0);
-        PenPoint(x - d, y, 0);
+        MarkerMoves(wx[1], wy[1], PathPenColour, PenPoint);
       }
     } else if (s < 0) {
       for (int k = a; k + 1 <= e; k += 2) {

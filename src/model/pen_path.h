@@ -16,6 +16,17 @@ extern float PassOffset;      // distance between neighbouring passes, drawing u
 // PassOffset is divided by it, so that thick passes stay one pass offset apart on paper.
 extern float PassScale;
 extern float MarkerSize;      // half-diagonal of the diamond drawn for a single point
+// The pen moves of the diamond drawn for a single point at (x, y): the first with pen, the rest
+// with the pen down (0), each given to move(x, y, pen).
+template <class F>
+void MarkerMoves(float x, float y, int pen, F&& move) {
+  const float d = MarkerSize;
+  move(x - d, y, pen);
+  move(x, y - d, 0);
+  move(x + d, y, 0);
+  move(x, y + d, 0);
+  move(x - d, y, 0);
+}
 extern int TextPen;           // pen of the text being stroked
 
 // Alternating dash and gap lengths of the dim colours, drawing units.
